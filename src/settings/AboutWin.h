@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
-// (placeholder until the dialog is built)
+class QLabel;
+class QPushButton;
+
+// The about box: the product picture, name and version, and a link to the author's page.
+// Return and Escape leave it open; Close, Close Window and the close box close it.
 class AboutWin : public QWidget {
     Q_OBJECT
 
@@ -11,6 +15,25 @@ public:
     static AboutWin* instance();
     void Show();
 
+    // The author's page, shown by the link and opened by a press on it.
+    static QString authorPage();
+
+    QLabel* MainImageCanvas = nullptr;
+    QLabel* VersionInfoText = nullptr;
+    QLabel* StaticText4 = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    void CancelButton_Action();
+    bool StaticText4_MouseDown(int x, int y);
+    bool _CloseMenu_Action();
+    void LocalizeMethod();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     AboutWin();
+    void AddMenuHandlers();
+    void Event_Open();
 };
