@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+// One running copy per user. The lock lives in $XDG_RUNTIME_DIR when that folder exists
+// and is ours, else in our folder of the user's Preferences folder; a dead copy's lock is
+// taken over.
+struct InstanceLock {
+    enum class Outcome {
+        Taken,             // this copy runs
+        HeldByRunningCopy, // another copy runs: leave at once, status 0
+        Failed             // the lock could not be taken: report, status 1
+    };
+    Outcome outcome = Outcome::Failed;
+    QString path;  // the lock file
+    QString error; // why it failed
+    std::unique_ptr<QLockFile> lock;
+
+    // Where the lock lives, from the environment.
+    static QString FolderForLock();
+    static InstanceLock Take();
+};
