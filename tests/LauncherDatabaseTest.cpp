@@ -6,6 +6,8 @@
 #include "platform/Environment.h"
 #include "platform/FolderItem.h"
 #include "platform/Framework.h"
+#include "platform/IconTheme.h"
+#include "platform/ItemIcons.h"
 #include "platform/PictureCodecs.h"
 #include "shared/GlobalModule.h"
 #include "store/LauncherDatabase.h"
@@ -274,6 +276,23 @@ TEST_F(LauncherDatabaseTest, AFirstRunInStepsWritesWhatOneAtOnceDoes) {
     GlobalModule::MakeDBMethod([&done] { ++done; });
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(GlobalModule::DatabaseBeingMade());
+}
+
+TEST_F(LauncherDatabaseTest, AFirstRunKeepsNoneOfTheIconsItDecoded) {
+    // Every application has an icon of its own, decoded once while the first run looks at
+    // them; none is kept after it: looked up again, an icon is decoded again.
+    QStringList entries;
+    for (int i = 0; i < 3; ++i)
+        entries << writeApp(QStringLiteral("app%1.desktop").arg(i), QStringLiteral("App %1").arg(i),
+                            QColor::fromHsv(i * 100, 200, 200));
+    const qint64 before = IconLookupCountsSoFar().decodes;
+    GlobalModule::MakeDBMethod([] {}, {});
+    ASSERT_TRUE(waitUntil([] { return !GlobalModule::DatabaseBeingMade(); }));
+    ASSERT_EQ(items().size(), 3u);
+    EXPECT_EQ(IconLookupCountsSoFar().decodes - before, 3);
+    for (const QString& entry : entries)
+        EXPECT_FALSE(IconAndMaskMBS(FolderItem(entry), 128).icon.isNull());
+    EXPECT_EQ(IconLookupCountsSoFar().decodes - before, 6);
 }
 
 TEST_F(LauncherDatabaseTest, FirstRunTakesOnlyTheEntriesTheMenusShowOnThisDesktop) {

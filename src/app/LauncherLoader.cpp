@@ -15,9 +15,6 @@
 
 #include <algorithm>
 #include <limits>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace GlobalModule {
 
@@ -71,10 +68,8 @@ void LoadLauncherWinMethod() {
     // where no one can reach it: it is shown on a screen, and the row keeps its place.
     for (size_t i = 0; i < windows.size(); ++i)
         windows[i]->KeepStoredPlace(storedPlaces[i].first, storedPlaces[i].second);
-#ifdef __GLIBC__
     // The rows' stored texts, read and decoded, are gone: their heap goes back to the system.
-    malloc_trim(0);
-#endif
+    GiveBackFreeMemory();
     // The watcher decides now, not at its next tick: with the key held the windows show at
     // once.
     CheckVisibleTimerWin::instance()->EventCheckTimer_Action();

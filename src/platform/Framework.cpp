@@ -9,6 +9,9 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 double Val(const QString& text) {
     int i = 0;
@@ -59,6 +62,13 @@ qint64 Ticks() {
         return t;
     }();
     return clock.nsecsElapsed() * 60 / 1000000000;
+}
+
+void GiveBackFreeMemory() {
+#ifdef __GLIBC__
+    // Free pages inside the heaps too, not only at their ends, of every thread's arena.
+    malloc_trim(0);
+#endif
 }
 
 QString EncodeBase64(const QByteArray& data, int lineLength) {

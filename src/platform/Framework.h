@@ -19,6 +19,10 @@ int RealToInt(double value);
 // Sixtieths of a second from a monotonic clock.
 qint64 Ticks();
 
+// Returns the memory the allocator holds free to the system, from the heaps of every
+// thread: after work that allocated much and freed it (where supported; else nothing).
+void GiveBackFreeMemory();
+
 // Base64 in lines of lineLength characters; the decoder accepts any line ends.
 QString EncodeBase64(const QByteArray& data, int lineLength);
 QByteArray DecodeBase64(const QString& text);

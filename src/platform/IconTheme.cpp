@@ -382,6 +382,12 @@ IconLookupCounts IconLookupCountsSoFar() {
     return c.counts;
 }
 
+void ReleaseDecodedIcons() {
+    IconCaches& c = Caches();
+    const std::lock_guard lock(c.lock);
+    c.decoded.clear();
+}
+
 QString GSettingsIconTheme(GSettingsSchemaSource* source, GSettingsBackend* backend) {
     // Without the schema installed, g_settings_new would abort the process.
     if (!source)

@@ -42,3 +42,7 @@ struct IconLookupCounts {
     qint64 decodes = 0;
 };
 IconLookupCounts IconLookupCountsSoFar();
+
+// Forgets the decoded icon files (the next lookup of one decodes it again); which file each
+// icon name stands for stays known.
+void ReleaseDecodedIcons();

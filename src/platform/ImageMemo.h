@@ -42,6 +42,13 @@ public:
         return made;
     }
 
+    // Forgets every picture: what was kept for a batch of work is given back when it ends.
+    void clear() {
+        const std::lock_guard lock(m_lock);
+        m_index.clear();
+        m_order.clear();
+    }
+
 private:
     size_t m_capacity;
     std::mutex m_lock;

@@ -76,11 +76,20 @@ QImage fallbackIcon(int size, bool folder) {
     return img;
 }
 
+// The icons placed in their boxes and their masks, kept while many items are looked at.
+ImageMemo<QImage>& placedIcons() {
+    static ImageMemo<QImage> placed(64);
+    return placed;
+}
+ImageMemo<QImage>& iconMasks() {
+    static ImageMemo<QImage> masks(64);
+    return masks;
+}
+
 // The icon centred in its size x size box. The same icon (documents of one kind) is placed
 // once, and handed out as one picture.
 QImage placedIcon(const QImage& img, int size) {
-    static ImageMemo<QImage> placed(64);
-    return placed.get(img, [size](const QImage& source) {
+    return placedIcons().get(img, [size](const QImage& source) {
         QImage out(size, size, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
         QPainter p(&out);
@@ -104,8 +113,7 @@ namespace {
 QImage MaskOfIcon(const QImage& icon) {
     if (icon.isNull())
         return {};
-    static ImageMemo<QImage> masks(64);
-    return masks.get(icon, [](const QImage& source) {
+    return iconMasks().get(icon, [](const QImage& source) {
         QImage mask(source.size(), QImage::Format_RGB32);
         const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < argb.height(); ++y) {
@@ -126,6 +134,12 @@ IconAndMask IconAndMaskMBS(const FolderItem& f, int size) {
     out.icon = IconImageMBS(f, size);
     out.mask = MaskOfIcon(out.icon);
     return out;
+}
+
+void ReleaseItemIconWork() {
+    placedIcons().clear();
+    iconMasks().clear();
+    ReleaseDecodedIcons();
 }
 
 IconAndMask ThemedIconAndMaskMBS(const FolderItem& f, int size) {

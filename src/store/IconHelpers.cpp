@@ -12,12 +12,21 @@
 namespace GlobalModule {
 
 namespace {
+// The icons copied onto white and their stored texts, kept while many items are looked at.
+ImageMemo<QImage>& onWhiteCopies() {
+    static ImageMemo<QImage> copies(128);
+    return copies;
+}
+ImageMemo<QString>& storedTexts() {
+    static ImageMemo<QString> texts(128);
+    return texts;
+}
+
 // A picture copied onto a plain white 32-bit picture; the same picture once.
 QImage OnWhite(const QImage& src) {
     if (src.isNull())
         return {};
-    static ImageMemo<QImage> copies(128);
-    return copies.get(src, [](const QImage& source) {
+    return onWhiteCopies().get(src, [](const QImage& source) {
         QImage r(source.size(), QImage::Format_RGB32);
         r.fill(Qt::white);
         QPainter p(&r);
@@ -86,10 +95,18 @@ MaskedPicture GetImageFreeSizeMethod(const QImage& pic, int w, int h, const QStr
 
 QString StoredIconText(const QImage& picture) {
     // Documents of one kind share one picture: it is compressed once.
-    static ImageMemo<QString> texts(128);
-    return texts.get(picture, [](const QImage& p) {
+    return storedTexts().get(picture, [](const QImage& p) {
         return EncodeBase64(PictureToStringMBS(p, QStringLiteral("jpeg"), 1024, 32), 76);
     });
+}
+
+void ReleaseIconWork() {
+    onWhiteCopies().clear();
+    storedTexts().clear();
+    ReleaseItemIconWork();
+    // What they held, and what the pool's threads freed while looking, was spread over
+    // their heaps: it goes back to the system instead of waiting for a reuse.
+    GiveBackFreeMemory();
 }
 
 QString StoredIconText(const StoredPicture& picture) {

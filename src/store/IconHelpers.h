@@ -43,6 +43,11 @@ QImage PictureFromStoredIconText(const QString& text);
 // The text of a picture already kept compressed: its bytes as they are, not compressed again.
 QString StoredIconText(const StoredPicture& picture);
 
+// After a batch of items' icons (a first run): gives back the pictures and texts kept to
+// spare work within the batch, and the memory freed meanwhile. Items' icons asked for later
+// are looked up and compressed anew.
+void ReleaseIconWork();
+
 // An icon and its mask fitted into a size x size box (logical pixels) for a device pixel
 // ratio, decoded straight at the device size: one premultiplied ARGB picture whose alpha is
 // 255 - the mask's grey over the fitted rectangle and 0 around it. Null when either is null.

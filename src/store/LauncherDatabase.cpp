@@ -304,6 +304,15 @@ public:
             m_entries->size(), [entries = m_entries](size_t k) { lookAt((*entries)[k]); }, receiver,
             std::move(progressed));
     }
+    // Every application has an icon of its own: what was kept while they were looked at
+    // serves nothing after, and goes with the entries.
+    ~AppleFill() {
+        m_work.reset();
+        m_entries.reset();
+        ReleaseIconWork();
+    }
+    AppleFill(const AppleFill&) = delete;
+    AppleFill& operator=(const AppleFill&) = delete;
 
     size_t Count() const { return m_entries->size(); }
     size_t Written() const { return m_written; }
