@@ -137,6 +137,63 @@ TEST_F(ActivationWatcherTest, WindowsAreVisitedFromTheLastToTheFirst) {
     EXPECT_EQ(spy.order[2], arr[0].get());
 }
 
+namespace {
+// Notes, at each window's Show, how many times windows had been mapped together by then.
+class ShowsAfterMaps : public QObject {
+public:
+    explicit ShowsAfterMaps(const FakeWindowSystem& ws) : m_ws(ws) {}
+    std::vector<std::pair<QObject*, qsizetype>> shows;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            shows.emplace_back(o, m_ws.mappedTogether.size());
+        return false;
+    }
+
+private:
+    const FakeWindowSystem& m_ws;
+};
+} // namespace
+
+TEST_F(ActivationWatcherTest, WindowsShownAgainAreMappedTogetherBeforeAnyIsShown) {
+    for (int i = 0; i < 3; ++i)
+        GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    const auto& arr = GlobalModule::LauncherWinArr;
+    // The first show is each window's own: nothing of it is on the server yet.
+    desktop->held = keys("CO");
+    tick();
+    EXPECT_TRUE(windowSystem->mappedTogether.isEmpty());
+    desktop->held = keys("");
+    tick();
+    // Shown again: one map of all of them, last to first, before the first Show; their states
+    // went with it, so no show asks for them again.
+    ShowsAfterMaps spy(*windowSystem);
+    for (const auto& w : arr)
+        w->installEventFilter(&spy);
+    windowSystem->keptOut.clear();
+    desktop->held = keys("CO");
+    tick();
+    ASSERT_EQ(windowSystem->mappedTogether.size(), 1);
+    EXPECT_EQ(windowSystem->mappedTogether[0],
+              (QList<QWidget*>{arr[2].get(), arr[1].get(), arr[0].get()}));
+    ASSERT_EQ(spy.shows.size(), 3u);
+    for (const auto& [window, mapsBefore] : spy.shows)
+        EXPECT_EQ(mapsBefore, 1);
+    EXPECT_TRUE(windowSystem->keptOut.isEmpty());
+    for (const auto& w : arr)
+        EXPECT_TRUE(w->isVisible());
+    // A window that is to show elsewhere than it stands (moved while hidden) is left to its
+    // own show, which places it and asks for its states.
+    desktop->held = keys("");
+    tick();
+    arr[1]->move(arr[1]->pos() + QPoint(30, 0));
+    desktop->held = keys("CO");
+    tick();
+    ASSERT_EQ(windowSystem->mappedTogether.size(), 2);
+    EXPECT_EQ(windowSystem->mappedTogether[1], (QList<QWidget*>{arr[2].get(), arr[0].get()}));
+    EXPECT_EQ(windowSystem->keptOut, (QList<QWidget*>{arr[1].get()}));
+    EXPECT_TRUE(arr[1]->isVisible());
+}
+
 TEST_F(ActivationWatcherTest, AChangeOfTheHeldKeysIsActedOnAtOnce) {
     GlobalModule::LauncherWinArr.push_back(makeWindow(1));
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();

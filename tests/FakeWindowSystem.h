@@ -7,7 +7,7 @@
 
 // A window system for tests: answers as the test says (by default as the offscreen platform
 // does: a compositor blends, the server's view of a window is unknown, no button is held)
-// and notes the windows kept out of the taskbar.
+// and notes the windows kept out of the taskbar and those mapped together.
 class FakeWindowSystem : public WindowSystem {
 public:
     bool compositingActive() override { return compositing; }
@@ -15,6 +15,13 @@ public:
     bool pointerButtonHeld() override { return buttonHeld; }
     void keepOutOfTaskbar(QWidget* window) override { keptOut.append(window); }
     void keepOutOfTaskbarOnceMapped(QWidget* window) override { keptOutOnceMapped.append(window); }
+    std::optional<std::vector<QWidget*>>
+    mapTogether(const std::vector<QWidget*>& windows) override {
+        if (windows.empty())
+            return std::nullopt;
+        mappedTogether.append(QList<QWidget*>(windows.begin(), windows.end()));
+        return windows;
+    }
 
     // A compositing manager starts or stops, and the windows hear of it as from the real
     // watch. Setting `compositing` alone changes the answer unannounced.
@@ -27,4 +34,5 @@ public:
     std::optional<WindowOnServer> server; // for every window
     bool buttonHeld = false;
     QList<QWidget*> keptOut, keptOutOnceMapped;
+    QList<QList<QWidget*>> mappedTogether; // each call's windows, in order
 };

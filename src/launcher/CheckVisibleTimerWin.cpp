@@ -88,6 +88,14 @@ void CheckVisibleTimerWin::OpenShowLauncherWinMethod(const QString& s) {
     if (!show && s != ShowHide::Hide)
         return;
     // Last to first. Showing a shown window or hiding a hidden one does nothing at all.
+    if (show) {
+        // Shown together: the windows on the screen at once, not one after another.
+        std::vector<ImageWindow*> shown;
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            shown.push_back(it->get());
+        ImageWindow::ShowTogether(shown);
+        return;
+    }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->setVisible(show);
+        (*it)->setVisible(false);
 }

@@ -182,8 +182,7 @@ void LauncherWin::showEvent(QShowEvent* event) {
     // Every show asks for the same place, the stored one kept on a screen: a window manager
     // that offsets the window at each map does not make it creep across the screen.
     takePersonsPlace();
-    const QPoint at =
-        LauncherGeometry::PlacedOnScreen(QRect(m_place.topLeft, size()), ScreenRects());
+    const QPoint at = showPlace();
     if (at != m_place.topLeft || m_placedAt)
         m_placedAt = at; // before the move, whose event tells it from the person's
     if (at != pos())
@@ -192,6 +191,16 @@ void LauncherWin::showEvent(QShowEvent* event) {
     m_ownGeometry = geometry();
     ImageWindow::showEvent(event);
     CheckVisibleTimerWin::instance()->LauncherWinShown();
+}
+
+QPoint LauncherWin::showPlace() const {
+    // The person's place as takePersonsPlace takes it.
+    const QPoint persons = !m_placedAt || pos() != *m_placedAt ? pos() : m_place.topLeft;
+    return LauncherGeometry::PlacedOnScreen(QRect(persons, size()), ScreenRects());
+}
+
+bool LauncherWin::showsInPlace() const {
+    return showPlace() == pos();
 }
 
 void LauncherWin::hideEvent(QHideEvent* event) {

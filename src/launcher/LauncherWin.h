@@ -167,6 +167,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool showsInPlace() const override;
 
 private:
     // Writes Width, Left and Top to the window's row; false when another program holds the
@@ -186,6 +187,8 @@ private:
     std::optional<QPoint> m_placedAt;
     std::optional<int> m_placedWidth;
     void takePersonsPlace();
+    // Where a show puts the window: the person's place, kept on a screen.
+    QPoint showPlace() const;
     // While another program holds the database, the latest place waits here and is
     // stored once the lock is gone.
     QTimer* m_placeRetry = nullptr;

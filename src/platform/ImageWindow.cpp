@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -122,11 +123,43 @@ void ImageWindow::imageChanged(const QRegion* shape) {
     update();
 }
 
+void ImageWindow::ShowTogether(const std::vector<ImageWindow*>& windows) {
+    // A window shown before on the same native window, and showing where it stands: the
+    // server has everything Qt sets before a map.
+    std::vector<QWidget*> again;
+    for (ImageWindow* w : windows)
+        if (!w->isVisible() && w->m_shownNative && w->internalWinId() == w->m_shownNative &&
+            !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) && w->windowHandle() &&
+            w->windowHandle()->geometry() == w->geometry() && w->showsInPlace())
+            again.push_back(w);
+    if (const auto onScreen = WindowSystem::instance().mapTogether(again)) {
+        for (QWidget* w : again)
+            static_cast<ImageWindow*>(w)->m_mappedTogether = true;
+        // Those the server shows at once have their pictures at once, not after every show
+        // and the events it brings.
+        for (QWidget* w : *onScreen) {
+            auto* window = static_cast<ImageWindow*>(w);
+            if (window->m_putsOwnPixels) {
+                // The exposure the map brings is then known to be covered.
+                ExposeWatch::instance().watch(xcb_window_t(window->winId()), window);
+                window->putOnScreen(window->rect(), true);
+            }
+        }
+        if (xcb_connection_t* c = X11Connection())
+            xcb_flush(c);
+    }
+    for (ImageWindow* w : windows)
+        w->setVisible(true);
+}
+
 void ImageWindow::showEvent(QShowEvent* event) {
-    // Sent before the window is mapped: the states go with this map. A window past the window
-    // manager (the pop-up, the overlay) is in no taskbar anyway.
-    if (!windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+    // Sent before the window is mapped: the states go with this map, unless they went with
+    // a map together with others just now. A window past the window manager (the pop-up, the
+    // overlay) is in no taskbar anyway.
+    if (!std::exchange(m_mappedTogether, false) &&
+        !windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
         WindowSystem::instance().keepOutOfTaskbar(this);
+    m_shownNative = internalWinId();
     QWidget::showEvent(event);
 }
 
@@ -159,10 +192,11 @@ void ImageWindow::paintEvent(QPaintEvent* event) {
         p.drawImage(0, 0, shownImage());
 }
 
-void ImageWindow::putOnScreen(const QRegion& region) {
+void ImageWindow::putOnScreen(const QRegion& region, bool ahead) {
     xcb_connection_t* c = X11Connection();
-    // A window not on the screen keeps no pixels: its expose paints it when it shows.
-    if (!c || !windowHandle() || !windowHandle()->isExposed() || region.isEmpty())
+    // A window not on the screen keeps no pixels: its expose paints it when it shows. One
+    // the server has just mapped has them put before Qt hears of its exposure.
+    if (!c || !windowHandle() || !(ahead || windowHandle()->isExposed()) || region.isEmpty())
         return;
     const xcb_window_t window = xcb_window_t(winId());
     if (m_depthOf != window) {
@@ -228,7 +262,8 @@ void ImageWindow::putOnScreen(const QRegion& region) {
                                        uint16_t(r.height())};
         sequence = xcb_poly_fill_rectangle(c, window, m_gc, 1, &clear).sequence;
     }
-    xcb_flush(c);
+    if (!ahead) // put with the others, in their one write
+        xcb_flush(c);
     m_imagePending = false;
     m_lost = {};
     m_putRect = device;

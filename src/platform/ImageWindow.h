@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 // A frameless, floating, translucent window that shows one composed image with alpha: the
 // launcher windows, the launch pop-up and the removal overlay. Without a compositing
@@ -30,7 +31,15 @@ public:
     // None while the window puts its own pixels: Qt then allocates no backing store.
     QPaintEngine* paintEngine() const override;
 
+    // Shows the windows in this order, those hidden since an earlier show on the screen all at
+    // once: mapped in one go with their pictures, before Qt shows each (which waits on the
+    // server twice a window, so that the last of many would come after all those waits).
+    static void ShowTogether(const std::vector<ImageWindow*>& windows);
+
 protected:
+    // True when a show leaves the window where it is now (a launcher window kept on a screen
+    // may be moved by its show).
+    virtual bool showsInPlace() const { return true; }
     // A resize that keeps the window where it is. Qt can hold a stale place for a mapped
     // window (read back while the window manager was still framing it, and never reported)
     // and sends that place with every new size: the window would jump there.
@@ -43,9 +52,14 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // Puts the part of the image under a region of the window (window units) on the screen.
-    void putOnScreen(const QRegion& region);
+    // Puts the part of the image under a region of the window (window units) on the screen;
+    // one about to be mapped is put ahead of its exposure.
+    void putOnScreen(const QRegion& region, bool ahead = false);
     bool m_putsOwnPixels = false;
+    // The native window Qt last showed (its properties are on the server), and whether it
+    // has just been mapped with others, its states with it.
+    uintptr_t m_shownNative = 0;
+    bool m_mappedTogether = false;
     // Qt asks for a paint on every map and the server exposes the window as well; the image
     // is put only when it changed or the server lost pixels since the last put (seen in
     // the server's expose events, whose sequence tells whether a later put covered them).

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 struct xcb_connection_t;
@@ -40,6 +41,14 @@ public:
     // window manager that handles a withdrawal late erases what was set for the next map)
     // are asked of it again, with "above" for a window that stays on top.
     virtual void keepOutOfTaskbarOnceMapped(QWidget* window) = 0;
+    // Maps windows the toolkit has shown before and is about to show again, all in one go,
+    // each with the states keepOutOfTaskbar gives it and "above": the toolkit's own show
+    // waits on the server for every window it shows, and would map the last of many only
+    // after as many waits. Gives the windows on the screen once it returns (a window manager
+    // maps the others when it takes them up); nullopt when nothing was mapped (the toolkit's
+    // show does it all).
+    virtual std::optional<std::vector<QWidget*>>
+    mapTogether(const std::vector<QWidget*>& windows) = 0;
 
     // The one in use, made real on first use.
     static WindowSystem& instance();

@@ -151,25 +151,39 @@ public:
         xcb_connection_t* c = connection();
         if (!window || !c)
             return;
-        const xcb_window_t id = xcb_window_t(window->winId());
-        const TaskbarAtoms& a = taskbarAtoms(c);
         // Both asked in one round trip. States already there (Qt's "above") stay.
-        const auto stateCookie = xcb_get_property(c, 0, id, a.state, XCB_ATOM_ATOM, 0, 64);
-        const auto typeCookie = xcb_get_property(c, 0, id, a.type, XCB_ATOM_ATOM, 0, 16);
-        std::vector<xcb_atom_t> states = statesOf(c, stateCookie);
-        const std::vector<xcb_atom_t> missing = missingStates(states, a, false);
-        states.insert(states.end(), missing.begin(), missing.end());
-        if (!missing.empty())
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a.state, XCB_ATOM_ATOM, 32,
-                                uint32_t(states.size()), states.data());
-        // Qt gives the type when it makes the window; should anything have taken it away, the
-        // window is a utility window again, as Qt made it.
-        xcb_get_property_reply_t* type = xcb_get_property_reply(c, typeCookie, nullptr);
-        if (!type || xcb_get_property_value_length(type) == 0)
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a.type, XCB_ATOM_ATOM, 32, 1,
-                                &a.utility);
-        free(type);
+        setStates(c, ask(c, window), false);
         xcb_flush(c);
+    }
+
+    std::optional<std::vector<QWidget*>>
+    mapTogether(const std::vector<QWidget*>& windows) override {
+        xcb_connection_t* c = connection();
+        if (!c || windows.empty())
+            return std::nullopt;
+        // Every window's properties asked at once, one round trip for all; then each map
+        // follows its states, all of them in one write. "Above" is given here too: Qt's own
+        // show, which gives it, now comes after the map.
+        std::vector<Asked> asked;
+        for (QWidget* window : windows)
+            asked.push_back(ask(c, window));
+        for (const Asked& window : asked) {
+            setStates(c, window, true);
+            xcb_map_window(c, window.id);
+        }
+        // Which ones the server shows, once it has done the maps: a second round trip.
+        std::vector<xcb_get_window_attributes_cookie_t> mapped;
+        for (const Asked& window : asked)
+            mapped.push_back(xcb_get_window_attributes(c, window.id));
+        std::vector<QWidget*> onScreen;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(c, mapped[i], nullptr);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                onScreen.push_back(windows[i]);
+            free(attributes);
+        }
+        return onScreen;
     }
 
     void keepOutOfTaskbarOnceMapped(QWidget* window) override {
@@ -204,6 +218,35 @@ public:
     }
 
 private:
+    // A window's states and type, asked of the server; the answers are read when needed.
+    struct Asked {
+        xcb_window_t id;
+        xcb_get_property_cookie_t state, type;
+    };
+    static Asked ask(xcb_connection_t* c, QWidget* window) {
+        const xcb_window_t id = xcb_window_t(window->winId());
+        const TaskbarAtoms& a = taskbarAtoms(c);
+        return {id, xcb_get_property(c, 0, id, a.state, XCB_ATOM_ATOM, 0, 64),
+                xcb_get_property(c, 0, id, a.type, XCB_ATOM_ATOM, 0, 16)};
+    }
+    // Adds the states of ours the window lacks to those it has; gives back its type.
+    static void setStates(xcb_connection_t* c, const Asked& window, bool above) {
+        const TaskbarAtoms& a = taskbarAtoms(c);
+        std::vector<xcb_atom_t> states = statesOf(c, window.state);
+        const std::vector<xcb_atom_t> missing = missingStates(states, a, above);
+        states.insert(states.end(), missing.begin(), missing.end());
+        if (!missing.empty())
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window.id, a.state, XCB_ATOM_ATOM, 32,
+                                uint32_t(states.size()), states.data());
+        // Qt gives the type when it makes the window; should anything have taken it away, the
+        // window is a utility window again, as Qt made it.
+        xcb_get_property_reply_t* type = xcb_get_property_reply(c, window.type, nullptr);
+        if (!type || xcb_get_property_value_length(type) == 0)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window.id, a.type, XCB_ATOM_ATOM, 32, 1,
+                                &a.utility);
+        free(type);
+    }
+
     // Qt's connection; at the first use with one, the compositor's selection is watched from
     // then on.
     xcb_connection_t* connection() {
