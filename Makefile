@@ -11,8 +11,10 @@ PACKAGES = qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6svg6 libglib2
 # manager, a compositing manager and an icon theme, as a person's desktop has).
 TEST_PACKAGES = libgtest-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sqlite3 \
                 openbox xcompmgr adwaita-icon-theme
-# The benchmarks: Google Benchmark, and plank, which they compare with.
-BENCH_PACKAGES = libbenchmark-dev plank xvfb libx11-dev libxtst-dev libxdamage-dev x11-apps
+# The benchmarks: Google Benchmark; the X benchmark's own server (Xvfb), its listening client
+# (xev, without which the server does not track the keys it presses), xwatch's libraries, and
+# plank, which it compares with.
+BENCH_PACKAGES = libbenchmark-dev xvfb x11-utils libx11-dev libxtst-dev libxdamage-dev plank
 
 .PHONY: all setup setup-test setup-bench install-packages build build-launcher run test bench clean
 

@@ -2,8 +2,10 @@
 // pressed through XTEST are tracked), then measures, beside plank in the same run:
 //  - exec -> first window mapped (xwatch), for the first-run default window of 25
 //    applications, 10 windows x 100 items and 1 window x 5,000 items, with Super+Alt held;
-//  - resident memory (RSS, PSS) once settled;
-//  - key press -> all 20 windows mapped and release -> all unmapped (90th percentile);
+//  - resident memory (RSS, PSS) once settled, also after a first start that makes the
+//    database from 100 applications and after a second start of that database;
+//  - key press -> all 20 windows mapped (each press the first after the watcher's rest) and
+//    release -> all unmapped (90th percentile);
 //  - CPU and wake-ups while idle for 30 s with 20 windows;
 //  - the watcher's tick in this process against the server, and the round trip it no
 //    longer makes.
@@ -35,6 +37,8 @@
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +50,10 @@ constexpr int kRounds = 7;
 QTemporaryDir* scratch = nullptr;
 QString display;
 bool plankPresent = false;
+bool keysTracked = false; // a listening client (xev) runs: keys pressed through XTEST count
+// The launcher measured: the one built beside this, or another build of it, to compare the
+// two in one session.
+QString launcherExe = QStringLiteral(VONDRELASKIT_EXE);
 
 QString scratchPath(const QString& name) {
     return scratch->filePath(name);
@@ -112,27 +120,47 @@ long cpuTicks(long pid) {
     return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
 }
 
-// Times a thread was woken (switched in after waiting or preempted): of the main thread, or
-// of every thread of the process.
-long wakeUps(long pid, bool allThreads) {
-    const auto of = [](const QString& status) {
-        QFile f(status);
+// Times a thread was woken (switched in after waiting or preempted), by thread id.
+std::map<QString, long> wakeUpsByThread(long pid) {
+    std::map<QString, long> out;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& t : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/status"));
         if (!f.open(QIODevice::ReadOnly))
-            return -1L;
+            continue;
         long n = 0;
         for (const QByteArray& line : f.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:") ||
                 line.startsWith("nonvoluntary_ctxt_switches:"))
                 n += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-        return n;
-    };
-    if (!allThreads)
-        return of(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
-    long n = 0;
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString& t : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        n += std::max(0L, of(tasks + QLatin1Char('/') + t + QStringLiteral("/status")));
-    return n;
+        out[t] = n;
+    }
+    return out;
+}
+
+// The wake-ups between two readings: of the main thread, of every thread that lived through
+// both, and how many threads ended meanwhile (an idle pool thread ends after 30 s; what it
+// counted goes with it).
+struct WakeUps {
+    long main = -1, all = -1, ended = 0;
+};
+WakeUps wakeUpsBetween(long pid, const std::map<QString, long>& before,
+                       const std::map<QString, long>& after) {
+    WakeUps w;
+    if (before.empty() || after.empty())
+        return w;
+    w.all = 0;
+    for (const auto& [thread, n] : before) {
+        const auto it = after.find(thread);
+        if (it == after.end()) {
+            ++w.ended;
+            continue;
+        }
+        w.all += it->second - n;
+        if (thread == QString::number(pid))
+            w.main = it->second - n;
+    }
+    return w;
 }
 
 void stop(long pid) {
@@ -192,18 +220,15 @@ QProcessEnvironment baseEnv() {
     return env;
 }
 
-// A launcher set-up of its own: preferences (English, Super+Alt) and a database.
-Scenario launcherScenario(const QString& name, int windows, int items, int iconSize = 48,
-                          int width = 640) {
+// A launcher set-up of its own: preferences (English, Super+Alt), and what `prepare` makes
+// (applications, a database) with the set-up's folders in place.
+Scenario launcherAt(const QString& name, int windows,
+                    const std::function<void(const QString& home)>& prepare) {
     const QString home = scratchPath(name);
     const QString config = home + QStringLiteral("/config");
     const QString data = home + QStringLiteral("/data");
     QDir().mkpath(config);
     qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
-    if (windows < 0) {
-        // The first-run default: the window a first start makes from 25 applications.
-        WritePhotoApps(data + QStringLiteral("/applications"), home + QStringLiteral("/icons"), 25);
-    }
     qputenv("XDG_DATA_DIRS", data.toLocal8Bit());
     // The launcher started later takes the folders from its environment; this process from
     // its environment object.
@@ -212,21 +237,49 @@ Scenario launcherScenario(const QString& name, int windows, int items, int iconS
         GlobalModule::MyPref = std::make_unique<PrefClass>();
         GlobalModule::MyPref->Language = QStringLiteral("english");
         GlobalModule::MyPref->SavePrefMethod();
-        GlobalModule::MakeDBMethod();
-        if (windows >= 0)
-            FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width);
+        prepare(home);
     }
 
     Scenario s;
     s.name = name;
-    s.command = {QStringLiteral(VONDRELASKIT_EXE)};
+    s.command = {launcherExe};
     s.env = baseEnv();
     s.env.insert(QStringLiteral("HOME"), home);
     s.env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     s.env.insert(QStringLiteral("XDG_DATA_DIRS"), data);
     s.holdKeys = true;
-    s.windows = windows < 0 ? 1 : qMax(1, windows);
+    s.windows = qMax(1, windows);
     return s;
+}
+
+// A set-up with its database made: the default window a first start makes from 25
+// applications (windows < 0), or `windows` windows of `items` items.
+Scenario launcherScenario(const QString& name, int windows, int items, int iconSize = 48,
+                          int width = 640) {
+    return launcherAt(name, windows, [&](const QString& home) {
+        if (windows < 0)
+            WritePhotoApps(home + QStringLiteral("/data/applications"),
+                           home + QStringLiteral("/icons"), 25);
+        GlobalModule::MakeDBMethod();
+        if (windows >= 0)
+            FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width);
+    });
+}
+
+// A first start: `apps` applications and no database, which the launcher makes from them.
+Scenario firstStartScenario(const QString& name, int apps) {
+    return launcherAt(name, 1, [&](const QString& home) {
+        WritePhotoApps(home + QStringLiteral("/data/applications"), home + QStringLiteral("/icons"),
+                       apps);
+    });
+}
+
+// Removes a set-up's database, so that its next start is a first start again.
+void removeDatabase(const Scenario& s) {
+    const QString file = s.env.value(QStringLiteral("XDG_CONFIG_HOME")) +
+                         QStringLiteral("/Vondrelaskit/VondrelaskitDB.rdb");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
 }
 
 // plank with the same 25 applications and three of the system's: 28 launchers.
@@ -280,10 +333,10 @@ struct Measured {
     }
 };
 
-Measured firstRun, tenByHundred, fiveThousand, empty, plank;
-double showP90 = -1, hideP90 = -1;
+Measured firstRun, tenByHundred, fiveThousand, empty, plank, firstStart, secondStart;
+double showP90 = -1, showMedian = -1, hideP90 = -1;
 long idleOurs = -1, idlePlank = -1;
-long wakeMainOurs = -1, wakeMainPlank = -1, wakeAllOurs = -1, wakeAllPlank = -1;
+WakeUps wakeOurs, wakePlank;
 
 // exec -> first window mapped, and memory, in rounds that interleave every scenario.
 void BM_StartUpBesidePlank(benchmark::State& state) {
@@ -292,12 +345,18 @@ void BM_StartUpBesidePlank(benchmark::State& state) {
     const Scenario sFive = launcherScenario(QStringLiteral("five-thousand"), 1, 5000, 48, 1200);
     const Scenario sEmpty = launcherScenario(QStringLiteral("empty"), 0, 0);
     const Scenario sPlank = plankScenario();
+    const Scenario sHundred = firstStartScenario(QStringLiteral("first-start"), 100);
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             firstRun.add(start(sFirst));
             tenByHundred.add(start(sTen));
             if (plankPresent)
                 plank.add(start(sPlank));
+            // What a first start keeps once it has made the database, and where a second
+            // start of the same database begins.
+            removeDatabase(sHundred);
+            firstStart.add(start(sHundred));
+            secondStart.add(start(sHundred));
             if (round < 3) {
                 fiveThousand.add(start(sFive));
                 // No window maps: its memory is read after a fixed wait.
@@ -334,37 +393,39 @@ void BM_KeyResponseAndIdle(benchmark::State& state) {
     for (auto _ : state) {
         const Started ours = start(s20, true);
         // The windows exist now; the keys are released.
-        QProcess latency;
-        latency.setProcessEnvironment(baseEnv());
-        latency.start(QStringLiteral(XWATCH_EXE),
-                      {QStringLiteral("latency"), QStringLiteral("-p"), QString::number(ours.pid),
-                       QStringLiteral("-e"), QStringLiteral("20"), QStringLiteral("-n"),
-                       QStringLiteral("20")});
-        latency.waitForFinished(120000);
-        const QString out = QString::fromLocal8Bit(latency.readAllStandardOutput());
-        const auto p90 = [&](const char* name) {
-            const QRegularExpression re(QString::fromLatin1(name) +
-                                        QStringLiteral(":.*p90=([0-9.]+)"));
-            const auto m = re.match(out);
-            return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
-        };
-        showP90 = p90("show_all_mapped");
-        hideP90 = p90("hide_all_unmapped");
+        if (keysTracked) {
+            QProcess latency;
+            latency.setProcessEnvironment(baseEnv());
+            latency.start(QStringLiteral(XWATCH_EXE),
+                          {QStringLiteral("latency"), QStringLiteral("-p"),
+                           QString::number(ours.pid), QStringLiteral("-e"), QStringLiteral("20"),
+                           QStringLiteral("-n"), QStringLiteral("40")});
+            latency.waitForFinished(120000);
+            const QString out = QString::fromLocal8Bit(latency.readAllStandardOutput());
+            const auto figure = [&](const char* name, const char* which) {
+                const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":.* ") +
+                                            QString::fromLatin1(which) +
+                                            QStringLiteral("=([0-9.]+)"));
+                const auto m = re.match(out);
+                return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+            };
+            showP90 = figure("show_all_mapped", "p90");
+            showMedian = figure("show_all_mapped", "median");
+            hideP90 = figure("hide_all_unmapped", "p90");
+        }
         Started pk;
         if (plankPresent)
             pk = start(plankScenario(), true);
         QThread::msleep(1000);
         const long o0 = cpuTicks(ours.pid), p0 = plankPresent ? cpuTicks(pk.pid) : -1;
-        const long om0 = wakeUps(ours.pid, false), oa0 = wakeUps(ours.pid, true);
-        const long pm0 = plankPresent ? wakeUps(pk.pid, false) : -1;
-        const long pa0 = plankPresent ? wakeUps(pk.pid, true) : -1;
+        const auto ow0 = wakeUpsByThread(ours.pid);
+        const auto pw0 = plankPresent ? wakeUpsByThread(pk.pid) : std::map<QString, long>();
         QThread::sleep(30);
         idleOurs = cpuTicks(ours.pid) - o0;
         idlePlank = plankPresent ? cpuTicks(pk.pid) - p0 : -1;
-        wakeMainOurs = wakeUps(ours.pid, false) - om0;
-        wakeAllOurs = wakeUps(ours.pid, true) - oa0;
-        wakeMainPlank = plankPresent ? wakeUps(pk.pid, false) - pm0 : -1;
-        wakeAllPlank = plankPresent ? wakeUps(pk.pid, true) - pa0 : -1;
+        wakeOurs = wakeUpsBetween(ours.pid, ow0, wakeUpsByThread(ours.pid));
+        if (plankPresent)
+            wakePlank = wakeUpsBetween(pk.pid, pw0, wakeUpsByThread(pk.pid));
         stop(ours.pid);
         stop(pk.pid);
         state.SetIterationTime(showP90 / 1000.0);
@@ -372,7 +433,7 @@ void BM_KeyResponseAndIdle(benchmark::State& state) {
     state.counters["show_all_p90_ms"] = showP90;
     state.counters["hide_all_p90_ms"] = hideP90;
     state.counters["idle_ticks_30s"] = double(idleOurs);
-    state.counters["idle_wakeups_30s"] = double(wakeMainOurs);
+    state.counters["idle_wakeups_30s"] = double(wakeOurs.main);
 }
 
 // The watcher's tick in this process, against the server, with 20 hidden windows.
@@ -453,18 +514,45 @@ void printTable() {
          verdict(fiveThousand.medianRss() > 0 && fiveThousand.medianRss() < 300 * 1024)});
     table.push_back({QStringLiteral("RSS, no window (base)"), mib(empty.medianRss()), QString(),
                      QString(), QString()});
+    // A first start ends where a second start of the same database begins: what it kept
+    // while looking at the applications is given back.
+    const auto rssPss = [](const Measured& m) {
+        return mib(m.medianRss()) + QStringLiteral(" / ") + mib(m.medianPss());
+    };
+    const long secondRss = secondStart.medianRss();
+    table.push_back({QStringLiteral("RSS / PSS after a first start (100 apps)"), rssPss(firstStart),
+                     rssPss(plank),
+                     QStringLiteral("RSS <= second start + 10% = ") + mib(secondRss * 11 / 10),
+                     verdict(secondRss > 0 && firstStart.medianRss() > 0 &&
+                             firstStart.medianRss() <= secondRss * 11 / 10)});
+    table.push_back({QStringLiteral("RSS / PSS, second start of that database"),
+                     rssPss(secondStart), rssPss(plank),
+                     QStringLiteral("PSS < plank = ") + mib(plank.medianPss()),
+                     verdict(plank.medianPss() > 0 && secondStart.medianPss() > 0 &&
+                             secondStart.medianPss() < plank.medianPss())});
     table.push_back({QStringLiteral("CPU while idle 30 s, 20 windows (clock ticks)"),
                      QString::number(idleOurs),
                      idlePlank >= 0 ? QString::number(idlePlank) : QString(),
                      QStringLiteral("<= 2"), verdict(idleOurs >= 0 && idleOurs <= 2)});
     const auto count = [](long n) { return n >= 0 ? QString::number(n) : QString(); };
-    table.push_back({QStringLiteral("wake-ups while idle 30 s, main thread"), count(wakeMainOurs),
-                     count(wakeMainPlank), QStringLiteral("<= 30"),
-                     verdict(wakeMainOurs >= 0 && wakeMainOurs <= 30)});
-    table.push_back({QStringLiteral("wake-ups while idle 30 s, every thread"), count(wakeAllOurs),
-                     count(wakeAllPlank), QString(), QString()});
-    table.push_back({QStringLiteral("key press -> all 20 windows mapped, p90"), ms(showP90),
-                     QString(), QStringLiteral("< 40 ms"), verdict(showP90 >= 0 && showP90 < 40)});
+    table.push_back({QStringLiteral("wake-ups while idle 30 s, main thread"), count(wakeOurs.main),
+                     count(wakePlank.main), QStringLiteral("<= 30"),
+                     verdict(wakeOurs.main >= 0 && wakeOurs.main <= 30)});
+    // Threads that end meanwhile (idle pool threads end after 30 s) take their count along.
+    const auto threads = [&count](const WakeUps& w) {
+        return w.all < 0 || !w.ended
+                   ? count(w.all)
+                   : QStringLiteral("%1 (%2 threads ended)").arg(w.all).arg(w.ended);
+    };
+    table.push_back({QStringLiteral("wake-ups while idle 30 s, every thread"), threads(wakeOurs),
+                     threads(wakePlank), QString(), QString()});
+    // Each press comes after the keys have been released for 0.2 to 0.4 s: the first press
+    // after the watcher's tick has come to rest.
+    table.push_back(
+        {QStringLiteral("first key press -> all 20 windows mapped, p90"),
+         ms(showP90) + QStringLiteral(" (median ") + ms(showMedian) + QStringLiteral(")"),
+         QStringLiteral("(no key)"), QStringLiteral("< 15 ms"),
+         verdict(showP90 >= 0 && showP90 < 15)});
     table.push_back({QStringLiteral("key release -> all 20 unmapped, p90"), ms(hideP90), QString(),
                      QStringLiteral("< 40 ms"), verdict(hideP90 >= 0 && hideP90 < 40)});
     table.push_back({QStringLiteral("watcher tick, 20 windows, real X"),
@@ -472,11 +560,11 @@ void printTable() {
                      QStringLiteral("no round trip (one was ") +
                          QString::number(roundTripMicros, 'f', 1) + QStringLiteral(" us)"),
                      verdict(tickMicros >= 0 && tickMicros < roundTripMicros)});
-    std::printf("\n%-58s | %-22s | %-22s | %-30s | %s\n", "figure (medians of rounds)", "here",
+    std::printf("\n%-57s | %-25s | %-21s | %-37s | %s\n", "figure (medians of rounds)", "here",
                 "plank", "target", "");
-    std::printf("%s\n", QByteArray(150, '-').constData());
+    std::printf("%s\n", QByteArray(158, '-').constData());
     for (const Row& r : table)
-        std::printf("%-58s | %-22s | %-22s | %-30s | %s\n", qPrintable(r.what), qPrintable(r.ours),
+        std::printf("%-57s | %-25s | %-21s | %-37s | %s\n", qPrintable(r.what), qPrintable(r.ours),
                     qPrintable(r.plank), qPrintable(r.target), qPrintable(r.verdict));
     std::fflush(stdout);
 }
@@ -499,6 +587,10 @@ int main(int argc, char** argv) {
         dir.setAutoRemove(false);
         std::printf("scenarios kept in %s\n", qPrintable(dir.path()));
     }
+    if (const QString other = qEnvironmentVariable("VONDRELASKIT_BENCH_EXE"); !other.isEmpty()) {
+        launcherExe = other;
+        std::printf("measuring %s\n", qPrintable(launcherExe));
+    }
     scratch = &dir;
 
     QProcess xvfb;
@@ -518,6 +610,11 @@ int main(int argc, char** argv) {
     listener.setStandardOutputFile(QProcess::nullDevice());
     if (!QStandardPaths::findExecutable(QStringLiteral("xev")).isEmpty())
         listener.start(QStringLiteral("xev"), {QStringLiteral("-root")});
+    keysTracked = listener.waitForStarted();
+    if (!keysTracked)
+        std::printf("xev is not installed (apt-get install x11-utils): without a listening "
+                    "client the server does not track held keys, and the key figures are left "
+                    "out.\n");
 
     std::vector<char*> args(argv, argv + argc);
     static char platformFlag[] = "-platform";
