@@ -28,6 +28,7 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool onlyIfExists =
 
 struct TaskbarAtoms {
     xcb_atom_t state, skipTaskbar, skipPager, above, type, utility;
+    xcb_atom_t userTime, userTimeWindow; // the last user action, on the window or one beside it
 };
 const TaskbarAtoms& taskbarAtoms(xcb_connection_t* c) {
     static const TaskbarAtoms atoms{internAtom(c, "_NET_WM_STATE"),
@@ -35,7 +36,9 @@ const TaskbarAtoms& taskbarAtoms(xcb_connection_t* c) {
                                     internAtom(c, "_NET_WM_STATE_SKIP_PAGER"),
                                     internAtom(c, "_NET_WM_STATE_ABOVE"),
                                     internAtom(c, "_NET_WM_WINDOW_TYPE"),
-                                    internAtom(c, "_NET_WM_WINDOW_TYPE_UTILITY")};
+                                    internAtom(c, "_NET_WM_WINDOW_TYPE_UTILITY"),
+                                    internAtom(c, "_NET_WM_USER_TIME"),
+                                    internAtom(c, "_NET_WM_USER_TIME_WINDOW")};
     return atoms;
 }
 std::vector<xcb_atom_t> statesOf(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
@@ -164,12 +167,30 @@ public:
         // Every window's properties asked at once, one round trip for all; then each map
         // follows its states, all of them in one write. "Above" is given here too: Qt's own
         // show, which gives it, now comes after the map.
+        const TaskbarAtoms& a = taskbarAtoms(c);
         std::vector<Asked> asked;
-        for (QWidget* window : windows)
+        std::vector<xcb_get_property_cookie_t> timeWindows;
+        for (QWidget* window : windows) {
             asked.push_back(ask(c, window));
-        for (const Asked& window : asked) {
-            setStates(c, window, true);
-            xcb_map_window(c, window.id);
+            timeWindows.push_back(
+                xcb_get_property(c, 0, asked.back().id, a.userTimeWindow, XCB_ATOM_WINDOW, 0, 1));
+        }
+        for (size_t i = 0; i < asked.size(); ++i) {
+            setStates(c, asked[i], true);
+            // Shown without being activated, as Qt shows it: a click in the window since its
+            // last show has left that click's time, after which a window manager would give
+            // it the focus.
+            xcb_window_t timeWindow = asked[i].id;
+            if (xcb_get_property_reply_t* reply =
+                    xcb_get_property_reply(c, timeWindows[i], nullptr)) {
+                if (reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
+                    timeWindow = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+                free(reply);
+            }
+            const uint32_t never = 0;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, timeWindow, a.userTime, XCB_ATOM_CARDINAL,
+                                32, 1, &never);
+            xcb_map_window(c, asked[i].id);
         }
         // Which ones the server shows, once it has done the maps: a second round trip.
         std::vector<xcb_get_window_attributes_cookie_t> mapped;
