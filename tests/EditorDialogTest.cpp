@@ -122,7 +122,7 @@ protected:
         for (int r = 0; r < m->rowCount(); ++r) {
             EXPECT_EQ(m->index(r, 0).data().toString(), QString::number(r + 1));
             EXPECT_EQ(m->index(r, 2).data().toString(), arr[size_t(r)]->AppName);
-            EXPECT_EQ(m->index(r, 3).data().toString(), arr[size_t(r)]->NewOldValue);
+            EXPECT_EQ(m->index(r, 3).data().toString(), OriginMarker(arr[size_t(r)]->NewOldValue));
         }
     }
 };
@@ -152,7 +152,7 @@ TEST_F(EditorDialogTest, EnglishLayoutOfANewDialog) {
         EXPECT_EQ(w->AppListBox->geometry(), QRect(9, 120, 326, 286));
         EXPECT_EQ(w->OKButton->geometry(), QRect(244, 418, 80, 20));
         // The form starts as the layout has it, unchanged.
-        EXPECT_EQ(w->Status, QStringLiteral("new"));
+        EXPECT_EQ(w->Status, EditorStatus::New);
         EXPECT_FALSE(w->EditValue);
         EXPECT_FALSE(w->EditCanvas->isVisible());
         EXPECT_EQ(w->EditCanvas->Backdrop(), AppMedia::YellowHueBlob());
@@ -365,7 +365,7 @@ TEST_F(EditorDialogTest, EditSetUpFromALoadedWindow) {
     NewLauncherWin* w = NewLauncherWin::openInstance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Status, QStringLiteral("Edit"));
+    EXPECT_EQ(w->Status, EditorStatus::Edit);
     EXPECT_EQ(w->EditLauncherWinUID, 1);
     EXPECT_NE(w->LauncherItemArr(), lw->LauncherItemArr); // a copy: Cancel changes nothing
     EXPECT_EQ(w->NameField->text(), QStringLiteral("Design"));
@@ -416,7 +416,7 @@ TEST_F(EditorDialogTest, NewRequestOnAnOpenEditDialogKeepsEditing) {
     const auto [lw, w] = editedWindow(apps({"Alpha"}));
     NewLauncherWin::instance()->Show();
     EXPECT_EQ(NewLauncherWin::openInstance(), w);
-    EXPECT_EQ(w->Status, QStringLiteral("Edit"));
+    EXPECT_EQ(w->Status, EditorStatus::Edit);
     EXPECT_EQ(w->NameField->text(), QStringLiteral("Work"));
     EXPECT_EQ(rowNames(w), QStringList{"Alpha"});
 }

@@ -188,7 +188,7 @@ TEST_F(EditorListTest, DroppedFilesAreAppendedInOrder) {
                QUrl(QStringLiteral("https://example.org/x"))});
     EXPECT_EQ(arrayNames(w), QStringList({"Alpha", "Some Folder", "Beta"}));
     for (const auto& item : *w->LauncherItemArr())
-        EXPECT_EQ(item->NewOldValue, QStringLiteral("new"));
+        EXPECT_EQ(item->NewOldValue, ItemOrigin::Added);
     EXPECT_EQ(w->CountText->text(), QStringLiteral("3 items"));
     EXPECT_TRUE(w->EditValue);
     EXPECT_TRUE(w->EditCanvas->isVisible());

@@ -51,23 +51,23 @@ TEST_F(LauncherActionsTest, ViewTogglesPersistAndRecompose) {
 
 TEST_F(LauncherActionsTest, PlusAndMinusStepOneColumn) {
     ASSERT_EQ(win->LimitWidthCount, 4);
-    win->ResizePlusMinusWinMethod(QStringLiteral("plus"));
+    win->ResizePlusMinusWinMethod(ResizeDirection::Plus);
     EXPECT_EQ(win->Width(), 350);
     EXPECT_EQ(win->LimitWidthCount, 5);
-    win->ResizePlusMinusWinMethod(QStringLiteral("minus"));
-    win->ResizePlusMinusWinMethod(QStringLiteral("minus"));
+    win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
+    win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     EXPECT_EQ(win->Width(), 210);
     EXPECT_EQ(column("Width"), 210); // reached the row through the resize
     // One column: minus would give 0; the band's icons stay inside the window.
     win->setWidth(70);
     win->MakeAppImageMethod();
-    win->ResizePlusMinusWinMethod(QStringLiteral("minus"));
+    win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     EXPECT_EQ(win->Width(), win->PrefIconXValue + 65);
     // Never as wide as the screen: one step back.
     const int screen = MainScreenWidth();
     win->setWidth((screen / 70) * 70);
     win->MakeAppImageMethod();
-    win->ResizePlusMinusWinMethod(QStringLiteral("plus"));
+    win->ResizePlusMinusWinMethod(ResizeDirection::Plus);
     EXPECT_LT(win->Width(), screen);
 }
 
@@ -90,9 +90,9 @@ TEST_F(LauncherActionsTest, OwnHideAndShowKeepThePlaceAgainstALateReport) {
             .toString();
     };
     ASSERT_EQ(stored(), QStringLiteral("110,140"));
-    for (const char* step : {"plus", "minus"}) {
-        SCOPED_TRACE(step);
-        win->ResizePlusMinusWinMethod(QString::fromLatin1(step));
+    for (const ResizeDirection step : {ResizeDirection::Plus, ResizeDirection::Minus}) {
+        SCOPED_TRACE(int(step));
+        win->ResizePlusMinusWinMethod(step);
         QCoreApplication::processEvents();
         // The window manager's notification after the re-mapping reports the corner.
         win->windowHandle()->setPosition(0, 0);
@@ -201,7 +201,7 @@ TEST_F(LauncherActionsTest, APlaceIsStoredOnlyWhenThePersonMovesTheWindow) {
     // A wider window (the plus icon) stores its width, with the place still kept.
     win->show();
     QCoreApplication::processEvents();
-    win->ResizePlusMinusWinMethod(QStringLiteral("plus"));
+    win->ResizePlusMinusWinMethod(ResizeDirection::Plus);
     QCoreApplication::processEvents();
     EXPECT_EQ(stored(), QStringLiteral("5000,4000,%1").arg(win->Width()));
     const QPoint widenedAt = win->pos(); // still on the screen, wider
@@ -291,7 +291,8 @@ TEST_F(LauncherActionsTest, ContextualMenuInBothLanguages) {
     QMenu menu;
     win->Event_ConstructContextualMenu(&menu);
     EXPECT_EQ(menu.actions().size(), 21);
-    EXPECT_EQ(menu.actions()[7]->data().toString(), QStringLiteral("제목&메뉴 아이콘 숨기기"));
+    EXPECT_EQ(menu.actions()[7]->text(), QStringLiteral("제목&&메뉴 아이콘 숨기기"));
+    EXPECT_EQ(LauncherAction(menu.actions()[7]->data().toInt()), LauncherAction::HideTitle);
 }
 
 TEST_F(LauncherActionsTest, DispatchByCaptionInEitherLanguage) {

@@ -240,10 +240,10 @@ TEST_F(ImageWindowShapeTest, LauncherShapeIsWhatIsDrawn) {
 
     // A compositing manager came: the next composition clears the shape; it went: back.
     windowSystem->compositing = true;
-    w->ResizePlusMinusWinMethod(QStringLiteral("plus"));
+    w->ResizePlusMinusWinMethod(ResizeDirection::Plus);
     EXPECT_TRUE(w->mask().isEmpty());
     windowSystem->compositing = false;
-    w->ResizePlusMinusWinMethod(QStringLiteral("minus"));
+    w->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     EXPECT_FALSE(w->mask().isEmpty());
 }
 

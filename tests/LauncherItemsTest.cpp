@@ -171,7 +171,7 @@ TEST_F(LauncherItemsTest, DroppedPathIsStoredExactlyWithItsIcon) {
     ASSERT_EQ(w->LauncherItemArr->size(), 1u);
     const auto& item = w->LauncherItemArr->front();
     EXPECT_EQ(item->AppPath, path);
-    EXPECT_EQ(item->NewOldValue, QStringLiteral("old"));
+    EXPECT_EQ(item->NewOldValue, ItemOrigin::Dropped);
     EXPECT_FALSE(item->Icon.isNull());
     EXPECT_EQ(scalar(QStringLiteral("Select AppPath from LauncherList")).toString(), path);
     EXPECT_EQ(scalar(QStringLiteral("Select AppName from LauncherList")).toString(),

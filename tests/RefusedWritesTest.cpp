@@ -113,9 +113,9 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
         {"backpanel",
          [](LauncherWin& w) { w.UPdateViewInfoMethod(QStringLiteral("ViewBackPanel"), false); },
          QStringLiteral("Changes cannot be stored")},
-        {"wider", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(QStringLiteral("plus")); },
+        {"wider", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(ResizeDirection::Plus); },
          QString(), false},
-        {"narrower", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(QStringLiteral("minus")); },
+        {"narrower", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(ResizeDirection::Minus); },
          QString(), false},
         {"editor's save",
          [](LauncherWin& w) {

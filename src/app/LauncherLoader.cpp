@@ -12,6 +12,7 @@
 #include "shared/GlobalModule.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
+#include "store/PrefClass.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,7 +51,8 @@ void LoadLauncherWinMethod() {
         row.TitleTextSize = saturated(row.TitleTextSize);
         // A NULL transparency (the default window) reads as 0; above 80 reads as 80, as the
         // preferences do, so no window turns invisible.
-        row.TransparentValue = qMin(saturated(row.TransparentValue.value_or(0)), 80);
+        row.TransparentValue =
+            qMin(saturated(row.TransparentValue.value_or(0)), MaxTransparentValue);
         auto win = std::make_unique<LauncherWin>();
         win->move(saturated(row.Left), saturated(row.Top));
         FillFromRow(*win, row);

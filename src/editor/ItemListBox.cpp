@@ -123,7 +123,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         case 2:
             return item->AppName;
         case 3:
-            return item->NewOldValue;
+            return OriginMarker(item->NewOldValue);
         default:
             return {};
         }

@@ -206,7 +206,7 @@ void NewLauncherWin::_CreateLookControls() {
 }
 
 void NewLauncherWin::Event_Open() {
-    Status = QStringLiteral("new");
+    Status = EditorStatus::New;
     EditValue = false;
     LocalizeMethod();
     const int index =
@@ -436,7 +436,7 @@ QPoint NewLauncherWin::NewWindowOrigin(const QSize& screen) {
 
 void NewLauncherWin::LoadLauncherItemListMethod() {
     // The list shows the editor's items as they change: the rows are already there.
-    Status = QStringLiteral("Edit");
+    Status = EditorStatus::Edit;
     EditValue = false;
     NameField->setFocus();
     NameField->selectAll();
@@ -451,10 +451,10 @@ void NewLauncherWin::DropAppMethod(const FolderItem& f) {
         item->AppSEQ = AppListBox->ListCount() + 1;
         item->AppName = f.DisplayName();
         item->AppPath = f.AbsolutePath();
-        const MaskedPicture pictures = GlobalModule::GetIconAndMaskMethod(f, 128);
+        const MaskedPicture pictures = GlobalModule::GetIconAndMaskMethod(f, StoredIconSize);
         item->Icon = pictures.image;
         item->IconMask = pictures.mask;
-        item->NewOldValue = QStringLiteral("new");
+        item->NewOldValue = ItemOrigin::Added;
         item->f = f;
         m_items->push_back(std::move(item));
     }

@@ -28,7 +28,10 @@ class QMimeData;
 class QPushButton;
 class QRadioButton;
 
-// The launcher-window editor: creates a launcher window ("new") or changes one ("Edit").
+// What the editor's OK does: make a launcher window, or change one.
+enum class EditorStatus { New, Edit };
+
+// The launcher-window editor: creates a launcher window or changes one.
 // Nothing is written before OK; in edit mode the item list shows a copy of the window's items.
 class NewLauncherWin : public QWidget {
     Q_OBJECT
@@ -52,7 +55,7 @@ public:
     void EditItemsOfMethod(const AppListModel& windowItems);
 
     bool EditValue = false;
-    QString Status;
+    EditorStatus Status = EditorStatus::New;
     qint64 EditLauncherWinUID = 0;
     AppListArray TempAppArr;
 

@@ -12,6 +12,7 @@
 #include "shared/DialogSupport.h"
 #include "shared/GlobalModule.h"
 #include "store/IconHelpers.h"
+#include "store/IconSizes.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
 
@@ -72,7 +73,7 @@ bool writeItemRows(Database& db, qint64 number, const AppListArray& items) {
         const bool present = f.Exists();
         const FolderItem stored(item.AppPath);
         const MaskedPicture made =
-            present ? GlobalModule::GetIconAndMaskMethod(stored, 128) : MaskedPicture();
+            present ? GlobalModule::GetIconAndMaskMethod(stored, StoredIconSize) : MaskedPicture();
         const StoredPicture icon = present ? StoredPicture(made.image) : item.Icon;
         const StoredPicture mask = present ? StoredPicture(made.mask) : item.IconMask;
         LauncherListRow row;
@@ -140,10 +141,7 @@ void NewLauncherWin::NewMethod() {
         NameField->setFocus();
         return;
     }
-    const bool isNew = TextEquals(Status, QStringLiteral("new"));
-    const bool isEdit = TextEquals(Status, QStringLiteral("edit"));
-    if (!isNew && !isEdit)
-        return;
+    const bool isNew = Status == EditorStatus::New;
 
     const QString addError = kAddError.text();
     const QString editError = kEditError.text();

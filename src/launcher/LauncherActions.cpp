@@ -111,14 +111,14 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
     MakeAppImageMethod();
 }
 
-void LauncherWin::ResizePlusMinusWinMethod(const QString& s) {
+void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
     const int S = SpaceForIconSizeValue;
     const int L = LimitWidthCount;
-    if (TextEquals(s, ResizeDirection::Plus)) {
+    if (s == ResizeDirection::Plus) {
         setWidth(S * L + S);
         if (MainScreenWidth() <= Width())
             setWidth(Width() - S);
-    } else if (TextEquals(s, ResizeDirection::Minus)) {
+    } else {
         setWidth(S * L - S);
         // The band's icons stay inside the window.
         const int iconsRight = PrefIconXValue + int(LauncherGeometry::PlusMinusIcon.right());

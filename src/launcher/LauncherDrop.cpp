@@ -5,6 +5,7 @@
 #include "shared/GlobalModule.h"
 #include "shared/WorkProgress.h"
 #include "store/IconHelpers.h"
+#include "store/IconSizes.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
 
@@ -45,7 +46,7 @@ void fill(DroppedFile& d, const MaskedPicture& pictures) {
 
 // On any thread; nothing is made when only the GUI thread can make the icon.
 void makeFromThemes(DroppedFile& d) {
-    const MaskedPicture pictures = GlobalModule::ThemedIconAndMask(d.f, 128);
+    const MaskedPicture pictures = GlobalModule::ThemedIconAndMask(d.f, StoredIconSize);
     if (!pictures.isNull())
         fill(d, pictures);
 }
@@ -53,7 +54,7 @@ void makeFromThemes(DroppedFile& d) {
 // On the GUI thread: whatever the pool left.
 void make(DroppedFile& d) {
     if (!d.made)
-        fill(d, GlobalModule::GetIconAndMaskMethod(d.f, 128));
+        fill(d, GlobalModule::GetIconAndMaskMethod(d.f, StoredIconSize));
 }
 
 enum class Outcome { Stored, Abandoned, Refused };
@@ -102,7 +103,7 @@ Outcome store(
         item->AppPath = d->path;
         item->Icon = d->icon;
         item->IconMask = d->mask;
-        item->NewOldValue = QStringLiteral("old");
+        item->NewOldValue = ItemOrigin::Dropped;
         item->Broken = false;
         item->f = d->f;
         items.push_back(std::move(item));

@@ -133,7 +133,9 @@ void LauncherWin::openContextualMenu(const QPoint& globalPos) {
     connect(menu, &QMenu::triggered, this, [this](QAction* action) {
         QMetaObject::invokeMethod(
             this,
-            [this, caption = action->data().toString()] { Event_ContextualMenuAction(caption); },
+            [this, chosen = LauncherAction(action->data().toInt())] {
+                Event_ContextualMenuAction(chosen);
+            },
             Qt::QueuedConnection);
     });
     menu->popup(globalPos);

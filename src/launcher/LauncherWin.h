@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Database;
 class QMenu;
@@ -21,10 +22,27 @@ class RemovalAnimation;
 class LauncherDrops;
 
 // The two ways ResizePlusMinusWinMethod resizes a window.
-namespace ResizeDirection {
-inline const QString Plus = QStringLiteral("plus");
-inline const QString Minus = QStringLiteral("minus");
-} // namespace ResizeDirection
+enum class ResizeDirection { Plus, Minus };
+
+// What a launcher window's contextual menu asks of it.
+enum class LauncherAction {
+    NewWindow,
+    AddItem,
+    Launch,
+    Reveal,
+    ViewTitle,
+    ViewName,
+    ViewPanel,
+    HideTitle,
+    HideName,
+    HidePanel,
+    RemoveItem,
+    Edit,
+    Preferences,
+    Wider,
+    Narrower,
+    Close,
+};
 
 // A launcher window: a frameless, floating, translucent window that paints the icons (and
 // names) of its items in a wrapping grid under an optional title band, over an optional
@@ -119,10 +137,16 @@ public:
     // Opens the item at an index as a click does: existence check, pop-up, launch.
     void LaunchItemMethod(qint32 index);
 
-    // Contextual menu.
+    // Contextual menu: its entries in order (nothing for a separator), their captions in the
+    // interface's language ("-" for a separator), and the action a caption names in either
+    // language, letter case ignored.
+    std::vector<std::optional<LauncherAction>> ContextualMenuEntries() const;
     QStringList ContextualMenuCaptions() const;
+    static std::optional<LauncherAction> ActionForCaption(const QString& caption);
     void Event_ConstructContextualMenu(QMenu* base);
+    // A caption that names no action does nothing.
     bool Event_ContextualMenuAction(const QString& caption);
+    void Event_ContextualMenuAction(LauncherAction action);
 
     // The place and width the window's row holds, as loaded or saved. The window is shown
     // there, or on the screen nearest to it when no screen holds it now; the row keeps them
@@ -134,7 +158,7 @@ public:
     // Settings actions.
     void ResizeWinSizeWriteMethod();
     void UPdateViewInfoMethod(const QString& name, bool value);
-    void ResizePlusMinusWinMethod(const QString& s);
+    void ResizePlusMinusWinMethod(ResizeDirection s);
     void EditLauncherWinMethod();
     void CloseMethod();
     void AddItemMethod();

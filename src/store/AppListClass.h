@@ -8,6 +8,22 @@
 #include <memory>
 #include <vector>
 
+// Where an item in a list came from: loaded from its window's rows, dropped on the window, or
+// added in the editor. The editor's list shows it as a marker.
+enum class ItemOrigin { Loaded, Dropped, Added };
+// "" for a loaded item, "old" for a dropped one, "new" for one added in the editor.
+inline QString OriginMarker(ItemOrigin origin) {
+    switch (origin) {
+    case ItemOrigin::Dropped:
+        return QStringLiteral("old");
+    case ItemOrigin::Added:
+        return QStringLiteral("new");
+    case ItemOrigin::Loaded:
+        break;
+    }
+    return {};
+}
+
 // One item of a launcher window: an application, document or folder.
 class AppListClass {
 public:
@@ -21,7 +37,7 @@ public:
     StoredPicture IconMask;
     qint64 AppUID = 0;
     bool Broken = false;
-    QString NewOldValue;
+    ItemOrigin NewOldValue = ItemOrigin::Loaded;
     qint32 Left = 0; // the icon's place inside its launcher window, set by the layout
     qint32 Top = 0;
 };

@@ -30,12 +30,16 @@
 
 namespace GlobalModule {
 
+namespace {
+constexpr QLatin1String kDatabaseFileName("VondrelaskitDB.rdb");
+} // namespace
+
 QString LauncherFolderPath() {
     return PreferencesFolderPath() + QStringLiteral("/Vondrelaskit");
 }
 
 QString DatabaseFilePath() {
-    return LauncherFolderPath() + QStringLiteral("/VondrelaskitDB.rdb");
+    return LauncherFolderPath() + QLatin1Char('/') + kDatabaseFileName;
 }
 
 namespace {
@@ -175,7 +179,7 @@ void MakeDBMethod() {
     const FolderItem folder(LauncherFolderPath());
     if (!folder.Exists())
         folder.CreateAsFolder();
-    const FolderItem file = folder.Child(QStringLiteral("VondrelaskitDB.rdb"));
+    const FolderItem file = folder.Child(kDatabaseFileName);
     if (file.Exists())
         return;
     // Built beside its final name and renamed into place only when complete: a creation
@@ -284,7 +288,7 @@ void lookAt(AppleEntry& e) {
         return;
     e.name = e.entry.DisplayName();
     e.path = e.entry.AbsolutePath(); // paths stay exactly as the file system gives them
-    const MaskedPicture icon = ThemedIconAndMask(e.entry, 128);
+    const MaskedPicture icon = ThemedIconAndMask(e.entry, StoredIconSize);
     if (icon.isNull())
         return;
     e.icon = StoredIconText(icon.image);
@@ -321,7 +325,7 @@ public:
             if (!e.shown)
                 continue;
             if (!e.made) {
-                const MaskedPicture icon = GetIconAndMaskMethod(e.entry, 128);
+                const MaskedPicture icon = GetIconAndMaskMethod(e.entry, StoredIconSize);
                 e.icon = StoredIconText(icon.image);
                 e.mask = StoredIconText(icon.mask);
             }
@@ -366,7 +370,7 @@ public:
         const FolderItem folder(LauncherFolderPath());
         if (!folder.Exists())
             folder.CreateAsFolder();
-        m_file = folder.Child(QStringLiteral("VondrelaskitDB.rdb")).AbsolutePath();
+        m_file = folder.Child(kDatabaseFileName).AbsolutePath();
         if (FolderItem(m_file).Exists())
             return false;
         m_building = m_file + QStringLiteral(".creating");
