@@ -5,6 +5,8 @@
 #include "platform/Environment.h"
 
 #include <QObject>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -35,6 +37,13 @@ public:
     // Given to every connection the store opens from now on, and to the shared one.
     void setDatabaseFailures(Database::FailureHook hook);
     const Database::FailureHook& databaseFailures() const { return m_databaseFailures; }
+    // Tests hold back the preparation of pooled items (a dropped file, an application of the
+    // first run): the hold runs on the pool thread before item i is prepared. Given to the
+    // work started from now on.
+    using PreparationHold = std::function<void(size_t item)>;
+    void setPreparationHold(PreparationHold hold) { m_preparationHold = std::move(hold); }
+    // `prepare` behind the current context's hold, if any.
+    static std::function<void(size_t)> Held(std::function<void(size_t)> prepare);
     // BringMeFront's request, taken by the next dialog shown (ShowInFront).
     void askToComeToFront() { m_frontAsked = true; }
     bool takeFrontRequest() { return std::exchange(m_frontAsked, false); }
@@ -54,5 +63,6 @@ private:
     std::unique_ptr<Desktop> m_desktop;
     Desktop* m_outerDesktop = nullptr;
     Database::FailureHook m_databaseFailures;
+    PreparationHold m_preparationHold;
     bool m_frontAsked = false;
 };
