@@ -14,11 +14,11 @@ class QWidget;
 
 // What start-up owns for the life of the application, in one object that _Main makes and
 // each test makes for itself: the folders (Environment::current), the desktop
-// (Desktop::instance), the failures tests inject into the database, and the lifetime of
-// the shared connection and the preferences (GlobalDB, MyPref: released with it). What the
-// layers below start-up ask of it they ask through its signals, which start-up connects;
-// unconnected, a request does nothing. The launcher windows are the launcher layer's part
-// of it (LauncherApp).
+// (Desktop::instance), the failures tests inject into the database and the holds they put
+// on pooled preparation, and the lifetime of the shared connection and the preferences (GlobalDB,
+// MyPref: released with it). What the layers below start-up ask of it they ask through its signals,
+// which start-up connects; unconnected, a request does nothing. The launcher windows are the
+// launcher layer's part of it (LauncherApp).
 class AppContext : public QObject {
     Q_OBJECT
 
