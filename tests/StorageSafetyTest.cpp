@@ -24,11 +24,6 @@
 #include <functional>
 #include <sys/resource.h>
 
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const char* const kWindowColumns =

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 class LauncherWin;
 
@@ -74,6 +75,9 @@ private:
     std::shared_ptr<State> m_state;
     size_t m_item;
 };
+
+// Readable failure output for texts (gtest would print QString's UTF-16 units).
+void PrintTo(const QString& text, std::ostream* os);
 
 // A pixel of an image, as ARGB with alpha, un-premultiplied.
 QRgb pixelAt(const QImage& image, int x, int y);
