@@ -4,11 +4,6 @@
 
 #include <QFile>
 
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // The item table as the launcher declares it: its window number is Varchar.

@@ -486,12 +486,13 @@ TEST_F(EditorSaveTest, ASaveThatFailsMidwayLeavesTheOldWindowWhole) {
     } cases[] = {
         {"Delete from LauncherList", 1, 1, "Delete Launcher ITem Error~!"},
         {"INSERT INTO \"LauncherList\"", 2, 13, "Edit Launcher Win Info Error~!"}, // disk full
+        {"INSERT INTO \"LauncherList\"", 2, 5, "Edit Launcher Win Info Error~!"},  // a lock
         {"COMMIT", 1, 10, "Edit Launcher Win Info Error~!"},                       // I/O error
         {"BEGIN IMMEDIATE", 1, 5, "Edit Launcher Win Info Error~!"}, // another program's lock
     };
     const QStringList before = {"Alpha:10:20", "Beta:11:21", "Gamma:12:22"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.failing);
+        SCOPED_TRACE(std::string(c.failing) + " " + std::to_string(c.code));
         exec(QStringLiteral("Delete from LauncherWinList where LauncherWinUID<>0"));
         exec(QStringLiteral("Delete from LauncherList"));
         GlobalModule::LauncherWinArr.clear();

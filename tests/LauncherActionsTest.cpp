@@ -63,12 +63,36 @@ TEST_F(LauncherActionsTest, PlusAndMinusStepOneColumn) {
     win->MakeAppImageMethod();
     win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     EXPECT_EQ(win->Width(), win->PrefIconXValue + 65);
-    // Never as wide as the screen: one step back.
+}
+
+TEST_F(LauncherActionsTest, WiderOnlyWhileNarrowerThanTheScreen) {
+    // A widening that reaches the screen's width, or goes past it, is taken one step back.
     const int screen = MainScreenWidth();
-    win->setWidth((screen / 70) * 70);
-    win->MakeAppImageMethod();
-    win->ResizePlusMinusWinMethod(ResizeDirection::Plus);
-    EXPECT_LT(win->Width(), screen);
+    const struct {
+        int iconSize;
+        bool names;
+        bool divides; // the pitch divides the screen's width
+        int from, to; // columns, counted from as many as the screen holds
+    } cases[] = {
+        {32, true, true, -2, -1}, // pitch 50: one column short of the screen's width
+        {32, true, true, -1, -1}, // exactly the screen's width
+        {64, true, true, -1, -1}, // pitch 100, exactly the screen's width
+        {48, true, false, 0, 0},  // pitch 70: past the screen's width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.iconSize << " " << c.from);
+        win->IconSize = c.iconSize;
+        win->ViewName = c.names;
+        win->SpaceForIconSizeValueSelectMethod();
+        const int S = win->SpaceForIconSizeValue;
+        ASSERT_EQ(screen % S == 0, c.divides) << screen;
+        const int columns = screen / S;
+        win->setWidth((columns + c.from) * S);
+        win->MakeAppImageMethod();
+        win->ResizePlusMinusWinMethod(ResizeDirection::Plus);
+        EXPECT_EQ(win->Width(), (columns + c.to) * S);
+        EXPECT_EQ(column("Width"), win->Width());
+    }
 }
 
 TEST_F(LauncherActionsTest, MovesAndResizesWriteTheRow) {

@@ -256,28 +256,62 @@ TEST_F(LauncherInputTest, DropsOfManyFilesKeepTheirOrderEachRowItsOwnNumber) {
     EXPECT_GT(win->LauncherItemArr->back()->Top, 25);
 }
 
-TEST_F(LauncherInputTest, ARefusedDropOfManyFilesKeepsNothingAndNamesThem) {
+TEST_F(LauncherInputTest, ARefusedDropOfManyFilesKeepsOnlyWhatIsStoredAndNamesTheRest) {
+    constexpr int kFiles = 30;
     QStringList paths;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < kFiles; ++i) {
         paths << scratch(QStringLiteral("refused %1").arg(i));
         writeFile(paths.back(), "x");
     }
-    // Another program holds the write lock.
-    context->setDatabaseFailures([](const QString& sql) {
-        return sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("INSERT"))
-                   ? 5
-                   : 0;
-    });
-    dropFiles(win, paths);
-    ASSERT_TRUE(waitUntil([this] { return !win->DropsPending(); }));
-    context->setDatabaseFailures({});
-    ASSERT_EQ(desktop->messages.size(), 1);
-    const QStringList lines = desktop->messages[0].split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.first(), QStringLiteral("refused 0 add error~!"));
-    EXPECT_EQ(lines.size(), 11); // ten names, then how many in all
-    EXPECT_EQ(lines.last(), QStringLiteral("... (30)"));
-    EXPECT_EQ(win->LauncherItemArr->size(), 3u);
-    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 3);
+    const struct {
+        const char* name;
+        const char* failing; // the statement refused
+        int code;
+        int storedFirst; // files stored before the refusal
+    } cases[] = {
+        {"another program's lock", "BEGIN", 5, 0},
+        {"a full disk at an insert", "INSERT", 13, 0},
+        {"a full disk at the commit", "COMMIT", 13, 0},
+        {"an I/O error at the commit", "COMMIT", 10, 0},
+        {"a full disk at a later commit", "COMMIT", 13, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop->messages.clear();
+        const int before = int(win->LauncherItemArr->size());
+        const auto refuse = [this, &c] {
+            context->setDatabaseFailures(
+                [failing = QLatin1String(c.failing), code = c.code](const QString& sql) {
+                    return sql.startsWith(failing) ? code : 0;
+                });
+        };
+        // A later refusal: the files before it are stored first, while the pool holds the
+        // next one back.
+        HeldPreparation held(size_t(c.storedFirst));
+        if (c.storedFirst == 0)
+            refuse();
+        else
+            context->setPreparationHold(held.hold());
+        dropFiles(win, paths);
+        context->setPreparationHold({});
+        if (c.storedFirst > 0) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return win->LauncherItemArr->size() >= size_t(before + c.storedFirst); }));
+            refuse();
+            held.release();
+        }
+        ASSERT_TRUE(waitUntil([this] { return !win->DropsPending(); }));
+        context->setDatabaseFailures({});
+        // The window holds what the file holds.
+        EXPECT_EQ(int(win->LauncherItemArr->size()), before + c.storedFirst);
+        EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(),
+                  before + c.storedFirst);
+        ASSERT_EQ(desktop->messages.size(), 1);
+        const QStringList lines = desktop->messages[0].split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QStringLiteral("refused %1 add error~!").arg(c.storedFirst));
+        EXPECT_EQ(lines.size(), 11); // ten names, then how many in all
+        EXPECT_EQ(lines.last(), QStringLiteral("... (%1)").arg(kFiles - c.storedFirst));
+    }
 }
 
 TEST_F(LauncherInputTest, ADroppedNameThatIsNotUtf8IsStoredByteForByte) {

@@ -10,6 +10,11 @@
 #include "store/LauncherDatabase.h"
 
 #include <QBuffer>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 
 class LauncherItemsTest : public AppTest {
 protected:
@@ -233,24 +238,72 @@ TEST_F(LauncherItemsTest, AFailedInsertCostsNoLaterItemItsRow) {
               w->LauncherItemArr->front()->AppUID);
 }
 
-TEST_F(LauncherItemsTest, AStoredPictureFarBeyondAnIconIsABrokenIcon) {
+namespace {
+// A JPEG of one colour, as a tool writes it, made a row at a time: large sizes cost little.
+QByteArray flatJpeg(int width, int height, QColor color) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {uchar(color.red()), uchar(color.green()), uchar(color.blue())});
+    JSAMPROW rows[] = {row.data()};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+} // namespace
+
+TEST_F(LauncherItemsTest, AStoredPicturePastTheBoundIsABrokenIcon) {
     // A 30000 x 30000 picture's header (another tool's, or a damaged row): never decoded.
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImage small(16, 16, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    small.save(&encoded, "jpeg");
-    QByteArray bytes = encoded.data();
-    const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    QByteArray huge = flatJpeg(16, 16, Qt::red);
+    const qsizetype sof = huge.indexOf(QByteArray("\xff\xc0", 2));
     ASSERT_GT(sof, 0);
-    bytes.replace(sof + 5, 4, QByteArray("\x75\x30\x75\x30", 4));
-    const QString text = QString::fromLatin1(bytes.toBase64());
-    insertItem(0, 1, 1, QStringLiteral("Huge"), text);
-    insertItem(0, 2, 2, QStringLiteral("Plain"), GlobalModule::StoredIconText(small));
+    huge.replace(sof + 5, 4, QByteArray("\x75\x30\x75\x30", 4));
+    const QColor teal(0, 128, 128);
+    const struct {
+        const char* name;
+        QByteArray jpeg;
+        bool decoded;
+    } cases[] = {
+        {"far past the bound", huge, false},
+        {"at the bound", flatJpeg(8192, 8192, teal), true},
+        {"one row past it", flatJpeg(8192, 8193, teal), false},
+        {"an icon", flatJpeg(128, 128, teal), true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        insertItem(0, int(i) + 1, int(i) + 1, QString::fromLatin1(cases[i].name),
+                   QString::fromLatin1(cases[i].jpeg.toBase64()));
     LauncherWin* w = loadWindow(0);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->LauncherItemArr->size(), 2u);
-    EXPECT_TRUE((*w->LauncherItemArr)[0]->Icon.isNull());
+    ASSERT_EQ(w->LauncherItemArr->size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const StoredPicture& icon = (*w->LauncherItemArr)[i]->Icon;
+        EXPECT_EQ(icon.isNull(), !cases[i].decoded);
+        if (cases[i].decoded) {
+            const QImage drawn = icon.pictureAtLeast(QSize(128, 128));
+            ASSERT_FALSE(drawn.isNull());
+            const QRgb p = drawn.pixel(drawn.width() / 2, drawn.height() / 2);
+            EXPECT_NEAR(qRed(p), 0, 4);
+            EXPECT_NEAR(qGreen(p), 128, 4);
+            EXPECT_NEAR(qBlue(p), 128, 4);
+        }
+    }
     EXPECT_FALSE(w->pic.isNull());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }

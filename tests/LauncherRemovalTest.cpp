@@ -128,11 +128,13 @@ TEST_F(LauncherRemovalTest, DeletingTheWindowDuringTheAnimationEndsIt) {
     ASSERT_TRUE(win->RemovalPlaying());
     QPointer<QWidget> overlay = overlayWindow();
     ASSERT_FALSE(overlay.isNull());
+    QPointer<RemovalAnimation> animation = win->findChild<RemovalAnimation*>();
+    ASSERT_FALSE(animation.isNull());
     GlobalModule::LauncherWinArr.clear();
     win = nullptr;
-    QTest::qWait(150);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(overlay.isNull());
+    // The animation ends with its window, and no frame comes later; its overlay goes too.
+    EXPECT_TRUE(animation.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 30000));
     EXPECT_EQ(rows(), 2);
 }
 

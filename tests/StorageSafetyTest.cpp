@@ -24,11 +24,6 @@
 #include <functional>
 #include <sys/resource.h>
 
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const char* const kWindowColumns =
@@ -93,28 +88,50 @@ TEST_F(StorageSafetyTest, AFullDiskAtFirstStartLeavesNoFileAndTheNextStartCreate
     for (int i = 0; i < 40; ++i)
         writeApp(QStringLiteral("app%1.desktop").arg(i), QStringLiteral("App %1").arg(i),
                  QColor::fromHsv(i * 9, 200, 200));
-    // The disk fills while the first start writes its items: no file may grow past 64 KiB.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    GlobalModule::MakeDBMethod();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    // All at once, and a step at a time between events as a real start makes it.
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } starts[] = {
+        {"all at once", [] { GlobalModule::MakeDBMethod(); }},
+        {"in steps",
+         [] {
+             int done = 0;
+             GlobalModule::MakeDBMethod([&done] { ++done; });
+             ASSERT_TRUE(waitUntil([&done] { return done > 0; }));
+             EXPECT_EQ(done, 1);
+             EXPECT_FALSE(GlobalModule::DatabaseBeingMade());
+         }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        GlobalModule::ReleaseGlobals();
+        QDir(launcherDir()).removeRecursively();
+        desktop->messages.clear();
+        // The disk fills while the first start writes its items: no file may grow past 64 KiB.
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        start.make();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(desktop->messages, QStringList{QStringLiteral("create error!")});
-    EXPECT_EQ(filesLeft(), QStringList{});
+        EXPECT_EQ(desktop->messages, QStringList{QStringLiteral("create error!")});
+        EXPECT_EQ(filesLeft(), QStringList{});
 
-    // With space again, the next start creates the whole database without a word.
-    GlobalModule::ReleaseGlobals();
-    desktop->messages.clear();
-    GlobalModule::MakeDBMethod();
-    EXPECT_TRUE(desktop->messages.isEmpty()) << desktop->messages.join('|').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 40);
-    EXPECT_EQ(scalar(QStringLiteral("Select LauncherWinName from LauncherWinList")).toString(),
-              QStringLiteral("apple"));
+        // With space again, the next start creates the whole database without a word.
+        GlobalModule::ReleaseGlobals();
+        desktop->messages.clear();
+        start.make();
+        EXPECT_TRUE(desktop->messages.isEmpty()) << desktop->messages.join('|').toStdString();
+        EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("VondrelaskitDB.rdb")});
+        EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 40);
+        EXPECT_EQ(scalar(QStringLiteral("Select LauncherWinName from LauncherWinList")).toString(),
+                  QStringLiteral("apple"));
+    }
 }
 
 TEST_F(StorageSafetyTest, WhatAKilledCreationLeftIsBuiltAgain) {

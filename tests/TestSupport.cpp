@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QSqlQuery>
+#include <condition_variable>
+#include <mutex>
 
 void AppTest::SetUp() {
     dir = std::make_unique<QTemporaryDir>();
@@ -158,6 +160,39 @@ LauncherWin* AppTest::loadWindowWithFiles(const QStringList& names) {
     return w;
 }
 
+struct HeldPreparation::State {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+};
+
+HeldPreparation::HeldPreparation(size_t item) : m_state(std::make_shared<State>()), m_item(item) {}
+
+HeldPreparation::~HeldPreparation() {
+    release();
+}
+
+std::function<void(size_t)> HeldPreparation::hold() const {
+    return [state = m_state, item = m_item](size_t i) {
+        if (i != item)
+            return;
+        std::unique_lock lock(state->lock);
+        state->changed.wait(lock, [&state] { return state->released; });
+    };
+}
+
+void HeldPreparation::release() {
+    {
+        const std::lock_guard lock(m_state->lock);
+        m_state->released = true;
+    }
+    m_state->changed.notify_all();
+}
+
 QRgb pixelAt(const QImage& image, int x, int y) {
     return image.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 class LauncherWin;
 
@@ -56,6 +57,27 @@ protected:
     RecordingDesktop* desktop = nullptr; // the context's
     FakeWindowSystem* windowSystem = nullptr;
 };
+
+// Holds back the pool's preparation of one item (a dropped file, an application of the first
+// run) until released, and at the latest when it goes.
+class HeldPreparation {
+public:
+    explicit HeldPreparation(size_t item);
+    ~HeldPreparation();
+    HeldPreparation(const HeldPreparation&) = delete;
+    HeldPreparation& operator=(const HeldPreparation&) = delete;
+    // To give the context (AppContext::setPreparationHold).
+    std::function<void(size_t)> hold() const;
+    void release();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    size_t m_item;
+};
+
+// Readable failure output for texts (gtest would print QString's UTF-16 units).
+void PrintTo(const QString& text, std::ostream* os);
 
 // A pixel of an image, as ARGB with alpha, un-premultiplied.
 QRgb pixelAt(const QImage& image, int x, int y);

@@ -4,6 +4,7 @@
 #include "shared/Captions.h"
 #include "shared/GlobalModule.h"
 #include "shared/WorkProgress.h"
+#include "store/AppContext.h"
 #include "store/IconHelpers.h"
 #include "store/IconSizes.h"
 #include "store/LauncherDatabase.h"
@@ -141,7 +142,8 @@ public:
         for (size_t i = 0; i < files.size(); ++i)
             (*drop->files)[i].f = std::move(files[i]);
         drop->work = std::make_unique<InOrderWork>(
-            drop->files->size(), [files = drop->files](size_t i) { makeFromThemes((*files)[i]); },
+            drop->files->size(),
+            AppContext::Held([files = drop->files](size_t i) { makeFromThemes((*files)[i]); }),
             this, [this] { step(); });
         m_drops.push_back(std::move(drop));
         if (m_drops.size() == 1)

@@ -305,7 +305,8 @@ public:
         for (FolderItem& entry : ApplicationEntries())
             m_entries->emplace_back().entry = std::move(entry);
         m_work = std::make_unique<InOrderWork>(
-            m_entries->size(), [entries = m_entries](size_t k) { lookAt((*entries)[k]); }, receiver,
+            m_entries->size(),
+            AppContext::Held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }), receiver,
             std::move(progressed));
     }
 
