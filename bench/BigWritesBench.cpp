@@ -186,6 +186,7 @@ BENCHMARK(BM_FirstRun20000Applications)->Unit(benchmark::kMillisecond)->Iteratio
 // n files of ten kinds dropped at once on an empty window, until the window holds them.
 void dropFiles(benchmark::State& state, int n) {
     qint64 longest = 0;
+    int compositions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchEnvironment env;
@@ -198,6 +199,8 @@ void dropFiles(benchmark::State& state, int n) {
         for (const QString& path : writeDocuments(env, n))
             urls << QUrl::fromLocalFile(path);
         data.setUrls(urls);
+        compositions = 0;
+        QObject::connect(window, &LauncherWin::composed, [&compositions] { ++compositions; });
         state.ResumeTiming();
         QElapsedTimer dropping;
         dropping.start();
@@ -209,6 +212,7 @@ void dropFiles(benchmark::State& state, int n) {
         const bool done = runUntil(
             [window, n] { return window->LauncherItemArr->size() == size_t(n); }, &longest);
         state.PauseTiming();
+        runUntil([window] { return !window->DropsPending() && !window->CompositionPending(); });
         if (!done || !env.desktop->messages.isEmpty()) {
             qWarning("drop: %d items, messages: %s", int(window->LauncherItemArr->size()),
                      qPrintable(env.desktop->messages.join(QLatin1Char('|'))));
@@ -220,6 +224,8 @@ void dropFiles(benchmark::State& state, int n) {
     }
     // The longest the GUI thread was held at once (the drop's event, or a round of events).
     state.counters["longest_step_ms"] = double(longest);
+    // How often the window was composed for the last drop: twice a second and at its end.
+    state.counters["compositions"] = compositions;
 }
 
 void BM_Drop500Files(benchmark::State& state) {

@@ -103,12 +103,16 @@ void BM_RemoveItem(benchmark::State& state) {
         f.close();
         w->DropAppMethod(FolderItem(file));
     }
+    while (w->CompositionPending())
+        QCoreApplication::processEvents();
     QElapsedTimer animation;
     double animationMs = 0;
     for (auto _ : state) {
         if (w->LauncherItemArr->empty())
             break;
-        w->CurrSelAppIndex = 0;
+        // The contextual press on the first icon selects it, as for the menu.
+        const AppListModel::value_type first = w->LauncherItemArr->front();
+        w->Event_MouseDown(first->Left(), first->Top(), true);
         w->RemoveItemMethod();
         state.PauseTiming();
         animation.start();
@@ -152,8 +156,8 @@ BENCHMARK(BM_FitOneIcon48)->Unit(benchmark::kMicrosecond);
 void BM_MakeAppImageMethod(benchmark::State& state) {
     BenchEnvironment env;
     LauncherWin w;
-    w.LauncherWinName = QStringLiteral("apple");
-    w.IconSize = 48;
+    w.setLauncherWinName(QStringLiteral("apple"));
+    w.setIconSize(48);
     w.SpaceForIconSizeValueSelectMethod();
     w.setWidth(640);
     for (int i = 0; i < state.range(0); ++i)

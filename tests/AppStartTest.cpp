@@ -74,7 +74,7 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("english"));
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath()));
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherWinName, QStringLiteral("apple"));
+    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherWinName(), QStringLiteral("apple"));
     EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherItemArr->size(), 1u);
     EXPECT_FALSE(languageDialogShown());
     EXPECT_TRUE(desktop->messages.isEmpty());

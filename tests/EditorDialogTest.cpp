@@ -312,7 +312,7 @@ TEST_F(EditorDialogTest, ReturnIsOkAndEscapeIsCancel) {
     QTest::keyClick(w->NameField, Qt::Key_Return);
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName, QStringLiteral("Tools"));
+    EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName(), QStringLiteral("Tools"));
 
     NewLauncherWin* other = openEditor();
     QTest::keyClicks(other->NameField, "Ignored");
@@ -468,7 +468,7 @@ TEST_F(EditorDialogTest, ItemsTheLauncherWindowChangesAppearInTheOpenList) {
     lw->DropAppMethod(FolderItem(writeApp("delta.desktop", "Delta")));
     EXPECT_EQ(rowNames(w), QStringList({"Gamma", "Alpha", "Delta"}));
     EXPECT_EQ(w->CountText->text(), QStringLiteral("3 items"));
-    lw->CurrSelAppIndex = 0;
+    pressOnCell(*lw, 0);
     lw->RemoveItemMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Gamma", "Delta"}));
     EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
@@ -492,7 +492,7 @@ TEST_F(EditorDialogTest, WhatThePersonAddsStaysWhenTheWindowRemovesWhatThePerson
     w->DropAppMethod(FolderItem(writeApp("delta.desktop", "Delta")));
     ASSERT_EQ(rowNames(w), QStringList({"Alpha", "Delta"}));
     // The window removes its Beta: nothing of the list goes.
-    lw->CurrSelAppIndex = 1;
+    pressOnCell(*lw, 1);
     lw->RemoveItemMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Alpha", "Delta"}));
     expectRowsMatchArray(w);

@@ -144,9 +144,10 @@ TEST_F(EditorListTest, ARowsIconIsDecodedOnceAndFollowsAChangedPicture) {
     QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
     const MaskedPicture blue = GlobalModule::GetIconAndMaskMethod(
         FolderItem(writeApp("b.desktop", "Beta", Qt::blue)), 128);
-    (*w->LauncherItemArr())[0]->Icon = blue.image;
-    (*w->LauncherItemArr())[0]->IconMask = blue.mask;
-    w->LauncherItemArr()->itemChanged(0);
+    w->LauncherItemArr()->updateItem(0, [&blue](AppListClass& item) {
+        item.Icon = blue.image;
+        item.IconMask = blue.mask;
+    });
     EXPECT_EQ(changed.count(), 1);
     EXPECT_GT(qBlue(centre(shown())), 200);
     EXPECT_LT(qRed(centre(shown())), 50);
@@ -499,7 +500,7 @@ TEST_F(EditorListTest, CancelLeavesTheWindowAsStoredAndOkSavesAndReloads) {
     EXPECT_EQ(count(), 3);
     // A click on the first icon opens the first item.
     const AppListClass& first = *stored[0];
-    lw->LaunchItemMethod(lw->GetIndexMethod(first.Left + 5, first.Top + 5));
+    lw->LaunchItemMethod(lw->GetIndexMethod(first.Left() + 5, first.Top() + 5));
     EXPECT_EQ(desktop->launches, QStringList{first.AppPath});
 
     // OK saves the list and the window reloads it.

@@ -44,7 +44,7 @@ TEST_F(LaunchPopupTest, ShowsOverTheIconAndHidesHalfASecondAfterTheLastShowing) 
     ASSERT_TRUE(popup.isVisible());
     const auto& item = *(*w->LauncherItemArr)[1];
     EXPECT_EQ(popup.height(), 64 + 25);
-    EXPECT_EQ(popup.y(), 200 + item.Top - 8);
+    EXPECT_EQ(popup.y(), 200 + item.Top() - 8);
     // The enlarged icon is opaque at its centre; the label row is see-through at its edge.
     const QRgb centre = pixelAt(popup.pic, popup.width() / 2, 32);
     EXPECT_EQ(qAlpha(centre), 255);
@@ -75,15 +75,17 @@ TEST_F(LaunchPopupTest, ShowsOverTheIconAndHidesHalfASecondAfterTheLastShowing) 
 
 TEST_F(LaunchPopupTest, NothingShownWithoutAnEnlargementOrALabel) {
     auto w = makeWindow(1);
-    w->IconSize = 128;
-    (*w->LauncherItemArr)[0]->AppName.clear();
+    w->setIconSize(128);
+    w->LauncherItemArr->updateItem(0, [](AppListClass& item) { item.AppName.clear(); });
     TempRunIconWin popup;
     popup.SelfWin = w.get();
     popup.TempApp = (*w->LauncherItemArr)[0];
     popup.MakeIconMethod();
     EXPECT_FALSE(popup.isVisible());
     // With a label it shows the label alone, 25 pixels high.
-    (*w->LauncherItemArr)[0]->AppName = QStringLiteral("Name");
+    w->LauncherItemArr->updateItem(
+        0, [](AppListClass& item) { item.AppName = QStringLiteral("Name"); });
+    popup.TempApp = (*w->LauncherItemArr)[0];
     popup.MakeIconMethod();
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.height(), 25);

@@ -35,25 +35,27 @@ protected:
 TEST_F(LauncherActionsTest, ViewTogglesPersistAndRecompose) {
     const int height = win->Height();
     win->UPdateViewInfoMethod(QStringLiteral("ViewTitleMenu"), false);
-    EXPECT_FALSE(win->ViewTitleMenu);
+    EXPECT_FALSE(win->ViewTitleMenu());
     EXPECT_EQ(column("ViewTitleMenu"), 0);
+    ASSERT_TRUE(waitForComposition(*win));
     EXPECT_EQ(win->Height(), height - 25);
     win->UPdateViewInfoMethod(QStringLiteral("ViewName"), false);
     EXPECT_EQ(column("ViewName"), 0);
-    EXPECT_EQ(win->SpaceForIconSizeValue, 50);
+    ASSERT_TRUE(waitForComposition(*win));
+    EXPECT_EQ(win->SpaceForIconSizeValue(), 50);
     win->UPdateViewInfoMethod(QStringLiteral("ViewBackPanel"), false);
     EXPECT_EQ(column("ViewBackPanel"), 0);
     win->UPdateViewInfoMethod(QStringLiteral("ViewTitleMenu"), true);
     EXPECT_EQ(column("ViewTitleMenu"), 1);
     win->UPdateViewInfoMethod(QStringLiteral("Nonsense"), false);
-    EXPECT_TRUE(win->ViewTitleMenu);
+    EXPECT_TRUE(win->ViewTitleMenu());
 }
 
 TEST_F(LauncherActionsTest, PlusAndMinusStepOneColumn) {
-    ASSERT_EQ(win->LimitWidthCount, 4);
+    ASSERT_EQ(win->LimitWidthCount(), 4);
     win->ResizePlusMinusWinMethod(ResizeDirection::Plus);
     EXPECT_EQ(win->Width(), 350);
-    EXPECT_EQ(win->LimitWidthCount, 5);
+    EXPECT_EQ(win->LimitWidthCount(), 5);
     win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     EXPECT_EQ(win->Width(), 210);
@@ -62,7 +64,7 @@ TEST_F(LauncherActionsTest, PlusAndMinusStepOneColumn) {
     win->setWidth(70);
     win->MakeAppImageMethod();
     win->ResizePlusMinusWinMethod(ResizeDirection::Minus);
-    EXPECT_EQ(win->Width(), win->PrefIconXValue + 65);
+    EXPECT_EQ(win->Width(), win->PrefIconXValue() + 65);
 }
 
 TEST_F(LauncherActionsTest, WiderOnlyWhileNarrowerThanTheScreen) {
@@ -81,10 +83,10 @@ TEST_F(LauncherActionsTest, WiderOnlyWhileNarrowerThanTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.iconSize << " " << c.from);
-        win->IconSize = c.iconSize;
-        win->ViewName = c.names;
+        win->setIconSize(c.iconSize);
+        win->setViewName(c.names);
         win->SpaceForIconSizeValueSelectMethod();
-        const int S = win->SpaceForIconSizeValue;
+        const int S = win->SpaceForIconSizeValue();
         ASSERT_EQ(screen % S == 0, c.divides) << screen;
         const int columns = screen / S;
         win->setWidth((columns + c.from) * S);
@@ -158,7 +160,7 @@ TEST_F(LauncherActionsTest, ReportsBeforeTheWindowManagerMapsAShowKeepTheGivenGe
         win->windowHandle()->setGeometry(reported);
         QCoreApplication::processEvents();
         EXPECT_EQ(win->geometry(), given);
-        EXPECT_EQ(win->LimitWidthCount, 4);
+        EXPECT_EQ(win->LimitWidthCount(), 4);
         EXPECT_EQ(stored(), QStringLiteral("110,140,328"));
     }
     // Mapped, the server's answer holds: a person's move with the window manager (a button
@@ -289,7 +291,7 @@ TEST_F(LauncherActionsTest, ContextualMenuInBothLanguages) {
                                  "Close"};
     EXPECT_EQ(win->ContextualMenuCaptions(), english);
     GlobalModule::MyPref->Language = QStringLiteral("korean");
-    win->ViewName = false;
+    win->setViewName(false);
     const QStringList korean = {"신규 런쳐윈도우 생성",
                                 "-",
                                 "아이템 추가",
@@ -321,17 +323,17 @@ TEST_F(LauncherActionsTest, ContextualMenuInBothLanguages) {
 
 TEST_F(LauncherActionsTest, DispatchByCaptionInEitherLanguage) {
     win->Event_ContextualMenuAction(QStringLiteral("제목&메뉴 아이콘 숨기기"));
-    EXPECT_FALSE(win->ViewTitleMenu);
+    EXPECT_FALSE(win->ViewTitleMenu());
     win->Event_ContextualMenuAction(QStringLiteral("view title&menu")); // case ignored
-    EXPECT_TRUE(win->ViewTitleMenu);
+    EXPECT_TRUE(win->ViewTitleMenu());
     win->Event_ContextualMenuAction(QStringLiteral("사이즈 늘리기"));
     EXPECT_EQ(win->Width(), 350);
     // "Launch" runs the click's path on the item under the contextual click.
-    win->CurrSelAppIndex = 2;
+    pressOnCell(*win, 2);
     win->Event_ContextualMenuAction(QStringLiteral("Launch"));
     EXPECT_EQ(desktop->launches, QStringList{scratch(QStringLiteral("item2"))});
-    EXPECT_TRUE(win->myTempRunIconWin);
-    win->CurrSelAppIndex = 1;
+    EXPECT_TRUE(win->myTempRunIconWin());
+    pressOnCell(*win, 1);
     win->Event_ContextualMenuAction(QStringLiteral("아이템 삭제"));
     EXPECT_EQ(win->LauncherItemArr->size(), 7u);
     // A caption with another number of blanks matches nothing.

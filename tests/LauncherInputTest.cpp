@@ -28,7 +28,7 @@ protected:
     }
     QPoint iconCentre(int i) const {
         const auto& item = (*win->LauncherItemArr)[size_t(i)];
-        return QPoint(item->Left + 24, item->Top + 24);
+        return QPoint(item->Left() + 24, item->Top() + 24);
     }
     int clicks() const {
         int n = 0;
@@ -43,13 +43,13 @@ TEST_F(LauncherInputTest, ClickLaunchesWithThePopUp) {
     QTest::mouseClick(win, Qt::LeftButton, {}, iconCentre(1));
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(desktop->launches, QStringList{scratch(QStringLiteral("two"))});
-    ASSERT_TRUE(win->myTempRunIconWin);
-    TempRunIconWin* popup = win->myTempRunIconWin.get();
+    ASSERT_TRUE(win->myTempRunIconWin());
+    TempRunIconWin* popup = win->myTempRunIconWin();
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->TempApp, (*win->LauncherItemArr)[1]);
     // The second launch reuses the same pop-up.
     QTest::mouseClick(win, Qt::LeftButton, {}, iconCentre(0));
-    EXPECT_EQ(win->myTempRunIconWin.get(), popup);
+    EXPECT_EQ(win->myTempRunIconWin(), popup);
     EXPECT_EQ(desktop->launches.size(), 2);
 }
 
@@ -74,7 +74,7 @@ TEST_F(LauncherInputTest, AnyMovementMakesTheClickADrag) {
     EXPECT_EQ(clicks(), 1); // the press clicks before knowing
     EXPECT_EQ(win->pos(), start + QPoint(1, 0));
     EXPECT_TRUE(desktop->launches.isEmpty());
-    EXPECT_FALSE(win->MouseClickValue);
+    EXPECT_FALSE(win->MouseClickValue());
     // The move reached the window's row.
     EXPECT_EQ(scalar(QStringLiteral("Select Left from LauncherWinList")).toInt(), win->x());
 }
@@ -86,7 +86,7 @@ TEST_F(LauncherInputTest, ClicksThatLaunchNothing) {
     QTest::mouseClick(win, Qt::LeftButton, {}, iconCentre(0));
     EXPECT_EQ(clicks(), 2);
     EXPECT_TRUE(desktop->launches.isEmpty());
-    EXPECT_FALSE(win->myTempRunIconWin);
+    EXPECT_FALSE(win->myTempRunIconWin());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(LauncherInputTest, RefusedLaunchIsReportedNamingTheItem) {
 
 TEST_F(LauncherInputTest, ContextualClickRecordsTheCellWithoutASound) {
     QTest::mouseClick(win, Qt::RightButton, {}, iconCentre(2));
-    EXPECT_EQ(win->CurrSelAppIndex, 2);
+    EXPECT_EQ(win->CurrSelAppIndex(), 2);
     EXPECT_EQ(clicks(), 0);
     EXPECT_TRUE(desktop->launches.isEmpty());
     QWidget* menu = QApplication::activePopupWidget();
@@ -126,15 +126,15 @@ TEST_F(LauncherInputTest, TheReleaseOfTheClickThatOpensTheMenuChoosesNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(triggered, 0);
     EXPECT_EQ(QApplication::activePopupWidget(), menu);
-    EXPECT_EQ(win->CurrSelAppIndex, 0);
+    EXPECT_EQ(win->CurrSelAppIndex(), 0);
     menu->close();
 }
 
 TEST_F(LauncherInputTest, TitleBandIconsHaveInclusiveBounds) {
-    const int px = win->PrefIconXValue;
+    const int px = win->PrefIconXValue();
     const int width = win->Width();
-    const int space = win->SpaceForIconSizeValue;
-    const int columns = win->LimitWidthCount;
+    const int space = win->SpaceForIconSizeValue();
+    const int columns = win->LimitWidthCount();
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(px + 46, 18));
     EXPECT_EQ(win->Width(), qMax(space * columns + space, px + 65)) << "left half widens";
     const int wider = win->Width();
@@ -150,7 +150,7 @@ TEST_F(LauncherInputTest, TitleBandIconsHaveInclusiveBounds) {
 TEST_F(LauncherInputTest, TitleBandIconEdges) {
     // PX..PX+24 by PY+2..PY+24 is the settings icon, PX+30..PX+62 by PY+1..PY+20 the
     // plus/minus icon (PY is -2); a release on either launches nothing.
-    const int px = win->PrefIconXValue;
+    const int px = win->PrefIconXValue();
     const int startWidth = win->Width();
     enum Change { None, Wider, Narrower };
     const struct {
@@ -164,7 +164,7 @@ TEST_F(LauncherInputTest, TitleBandIconEdges) {
     for (const auto& c : cases) {
         win->setWidth(startWidth);
         win->MakeAppImageMethod();
-        ASSERT_EQ(win->PrefIconXValue, px);
+        ASSERT_EQ(win->PrefIconXValue(), px);
         const int before = win->Width();
         const qsizetype launches = desktop->launches.size();
         QTest::mouseClick(win, Qt::LeftButton, {}, c.at);
@@ -253,7 +253,7 @@ TEST_F(LauncherInputTest, DropsOfManyFilesKeepTheirOrderEachRowItsOwnNumber) {
     }
     EXPECT_EQ(stored.mid(3), first + second);
     // Composed with every item: the last one has its place in the grid.
-    EXPECT_GT(win->LauncherItemArr->back()->Top, 25);
+    EXPECT_GT(win->LauncherItemArr->back()->Top(), 25);
 }
 
 TEST_F(LauncherInputTest, ARefusedDropOfManyFilesKeepsOnlyWhatIsStoredAndNamesTheRest) {

@@ -10,8 +10,10 @@
 #include "store/LauncherDatabase.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include <jpeglib.h>
@@ -97,7 +99,7 @@ TEST_F(LauncherItemsTest, LoaderGivesTheWindowItsRowsPlaceWidthAndTransparency) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uid);
         const LauncherWin* w = GlobalModule::LauncherWinArr[size_t(c.uid)].get();
-        EXPECT_EQ(w->LauncherWinUID, c.uid);
+        EXPECT_EQ(w->LauncherWinUID(), c.uid);
         EXPECT_EQ(w->pos(), c.place);
         EXPECT_EQ(w->width(), c.width);
         EXPECT_NEAR(w->windowOpacity(), c.opacity, 0.01);
@@ -108,10 +110,44 @@ TEST_F(LauncherItemsTest, EmptyWindowShowsItsBandAndPanelWhateverItsFlags) {
     exec(QStringLiteral("Update LauncherWinList set ViewTitleMenu=0, ViewBackPanel=0"));
     LauncherWin* w = loadWindow(0);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->ViewTitleMenu);
-    EXPECT_TRUE(w->ViewBackPanel);
+    EXPECT_TRUE(w->ViewTitleMenu());
+    EXPECT_TRUE(w->ViewBackPanel());
     EXPECT_EQ(scalar(QStringLiteral("Select ViewTitleMenu from LauncherWinList")).toInt(), 0);
     EXPECT_EQ(w->Height(), 70 + 25);
+}
+
+TEST_F(LauncherItemsTest, EachLoadedWindowIsComposedOnceAndAnAddedItemByItself) {
+    exec(QStringLiteral(
+        "Insert Into LauncherWinList(LauncherWinUID, LauncherWinName, Width, Left, Top, "
+        "IconSize, ViewName, ViewTitleMenu, ViewBackPanel, TitleTextSize, TransparentValue, "
+        "WinColor) Values (1, 'b', 328, 200, 300, 64, 0, 0, 0, 12, 0, 0)"));
+    insertItem(1, 1, 1, QStringLiteral("item"), redIconText());
+    std::map<const LauncherWin*, int> compositions;
+    QObject::connect(context.get(), &LauncherApp::launcherWinAdded, [&](LauncherWin* w) {
+        QObject::connect(w, &LauncherWin::composed, [&compositions, w] { ++compositions[w]; });
+    });
+    // The settings given before the items (an empty window's forced flags too) are in the
+    // composition the loading makes: nothing is left to compose after it.
+    GlobalModule::LoadLauncherWinMethod();
+    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
+    for (const auto& w : GlobalModule::LauncherWinArr)
+        EXPECT_FALSE(w->CompositionPending());
+    QCoreApplication::processEvents();
+    for (const auto& w : GlobalModule::LauncherWinArr) {
+        SCOPED_TRACE(w->LauncherWinUID());
+        EXPECT_EQ(compositions[w.get()], 1);
+        EXPECT_FALSE(w->pic().isNull());
+    }
+    // An item added through the window's model is composed at the next turn, once.
+    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    const int height = w->Height();
+    w->DropAppMethod(FolderItem(file(QStringLiteral("a.txt"))));
+    EXPECT_TRUE(w->CompositionPending());
+    EXPECT_EQ(compositions[w], 1);
+    ASSERT_TRUE(waitForComposition(*w));
+    EXPECT_EQ(compositions[w], 2);
+    EXPECT_EQ(w->Height(), height); // the empty window's one row now holds the item
+    EXPECT_EQ(w->LauncherItemArr->front()->Top(), 25);
 }
 
 TEST_F(LauncherItemsTest, TheLoadingGoesFromPlainSettingsToPlainResultsWithoutAWindow) {
@@ -223,7 +259,7 @@ TEST_F(LauncherItemsTest, AFailedInsertCostsNoLaterItemItsRow) {
     const qint64 keptUid = (*w->LauncherItemArr)[0]->AppUID;
     EXPECT_NE(keptUid, (*w->LauncherItemArr)[1]->AppUID);
     // Removing the first item deletes its own row and no other.
-    w->CurrSelAppIndex = 0;
+    pressOnCell(*w, 0);
     w->RemoveItemMethod();
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("Select AppName from LauncherList")).toString(),
@@ -304,6 +340,6 @@ TEST_F(LauncherItemsTest, AStoredPicturePastTheBoundIsABrokenIcon) {
             EXPECT_NEAR(qBlue(p), 128, 4);
         }
     }
-    EXPECT_FALSE(w->pic.isNull());
+    EXPECT_FALSE(w->pic().isNull());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }

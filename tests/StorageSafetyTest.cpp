@@ -270,13 +270,13 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
             << desktop->messages[0].toStdString();
         // Nothing is claimed as saved: the editor stays open, the window keeps its name.
         EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(w->LauncherWinName, QStringLiteral("apple"));
+        EXPECT_EQ(w->LauncherWinName(), QStringLiteral("apple"));
         // Every later write is refused without a further word.
         editor->NewMethod();
         w->move(90, 95);
         w->ResizeWinSizeWriteMethod();
         w->UPdateViewInfoMethod(QStringLiteral("ViewName"), false);
-        EXPECT_TRUE(w->ViewName);
+        EXPECT_TRUE(w->ViewName());
         writeFile(scratch(QStringLiteral("dropped.txt")), "x");
         const size_t items = w->LauncherItemArr->size();
         w->DropAppMethod(FolderItem(scratch(QStringLiteral("dropped.txt"))));
@@ -297,7 +297,7 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
             GlobalModule::MakeDBMethod();
             LauncherWin* fresh = loadWindow(0);
             ASSERT_NE(fresh, nullptr);
-            EXPECT_EQ(fresh->LauncherWinName, QStringLiteral("apple"));
+            EXPECT_EQ(fresh->LauncherWinName(), QStringLiteral("apple"));
             EXPECT_EQ(fresh->LauncherItemArr->size(), 1u);
             EXPECT_EQ(column(0, "Left"), 10);
         }
@@ -363,9 +363,9 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
             QStringList seen = desktop->messages;
             for (const auto& w : GlobalModule::LauncherWinArr)
                 seen << QStringLiteral("%1: %2 items, %3")
-                            .arg(w->LauncherWinName)
+                            .arg(w->LauncherWinName())
                             .arg(w->LauncherItemArr->size())
-                            .arg(w->pic.isNull() ? "not drawn" : "drawn");
+                            .arg(w->pic().isNull() ? "not drawn" : "drawn");
             EXPECT_EQ(desktop->messages.size(), 1) << seen.join('|').toStdString();
             if (start == 0)
                 first = seen;
@@ -543,10 +543,10 @@ TEST_F(StorageSafetyTest, RowsOutOfRangeFromAnotherToolAreLaidOutSanely) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.row);
         LauncherWin* w = GlobalModule::LauncherWinArr[i].get();
-        EXPECT_EQ(w->IconSize, c.iconSize);
-        EXPECT_EQ(w->SpaceForIconSizeValue, c.pitch);
+        EXPECT_EQ(w->IconSize(), c.iconSize);
+        EXPECT_EQ(w->SpaceForIconSizeValue(), c.pitch);
         EXPECT_GE(w->Height(), c.pitch + 25); // a window one can see and reach
-        EXPECT_EQ(w->TransparentValue, c.transparency);
+        EXPECT_EQ(w->TransparentValue(), c.transparency);
         EXPECT_NEAR(w->windowOpacity(), 1.0 - c.transparency / 100.0, 0.01);
         EXPECT_EQ(w->pos(), c.place);
     }

@@ -143,7 +143,7 @@ LauncherWin* AppTest::loadWindow(qint64 uid) {
     while (GlobalModule::GlobalDB && !GlobalModule::GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     for (const auto& w : GlobalModule::LauncherWinArr)
-        if (w->LauncherWinUID == uid)
+        if (w->LauncherWinUID() == uid)
             return w.get();
     return nullptr;
 }
@@ -157,7 +157,23 @@ LauncherWin* AppTest::loadWindowWithFiles(const QStringList& names) {
         writeFile(scratch(name), "x");
         w->DropAppMethod(FolderItem(scratch(name)));
     }
-    return w;
+    return waitForComposition(*w) ? w : nullptr;
+}
+
+bool AppTest::waitForComposition(const LauncherWin& w) {
+    return waitUntil([&w] { return !w.CompositionPending(); });
+}
+
+void pressOnCell(LauncherWin& w, int index) {
+    const int S = w.SpaceForIconSizeValue();
+    const int columns = qMax(1, w.LimitWidthCount());
+    const int rowPitch = w.AppNameTextSize() > 0 ? S + w.AppNameTextSize() - 2 : S;
+    const int top = w.ViewTitleMenu() ? 25 : 0;
+    const QPoint at = index < 0 ? QPoint(columns * S + S / 2, top + 1)
+                                : QPoint(index % columns * S + S / 2,
+                                         top + index / columns * rowPitch + rowPitch / 2);
+    w.Event_MouseDown(at.x(), at.y(), true);
+    EXPECT_EQ(w.CurrSelAppIndex(), index);
 }
 
 struct HeldPreparation::State {

@@ -49,8 +49,10 @@ protected:
     // hang, not a time the work must keep).
     static bool waitUntil(const std::function<bool()>& done);
     // The database of a first start with no applications, its window 0 loaded, and one item
-    // dropped on it per name: a scratch file of that name.
+    // dropped on it per name: a scratch file of that name; the window shows them.
     LauncherWin* loadWindowWithFiles(const QStringList& names);
+    // Runs the event loop until the window shows what changed in it (see waitUntil).
+    static bool waitForComposition(const LauncherWin& w);
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<LauncherApp> context;
@@ -75,6 +77,11 @@ private:
     std::shared_ptr<State> m_state;
     size_t m_item;
 };
+
+// A contextual press on the cell of an index, as the click that opens a launcher window's
+// menu makes: the window's CurrSelAppIndex becomes the index. -1 presses right of the last
+// full column. The window is composed.
+void pressOnCell(LauncherWin& w, int index);
 
 // Readable failure output for texts (gtest would print QString's UTF-16 units).
 void PrintTo(const QString& text, std::ostream* os);

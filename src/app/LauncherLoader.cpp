@@ -57,9 +57,9 @@ void LoadLauncherWinMethod() {
         win->move(saturated(row.Left), saturated(row.Top));
         FillFromRow(*win, row);
         win->SpaceForIconSizeValueSelectMethod();
-        win->setWidth(LauncherGeometry::LoadedWidth(saturated(row.Width),
-                                                    win->SpaceForIconSizeValue, MainScreenWidth()));
-        SetTransparencyMBS(win.get(), win->TransparentValue);
+        win->setWidth(LauncherGeometry::LoadedWidth(
+            saturated(row.Width), win->SpaceForIconSizeValue(), MainScreenWidth()));
+        SetTransparencyMBS(win.get(), win->TransparentValue());
         windows.push_back(win.get());
         storedPlaces.emplace_back(QPoint(saturated(row.Left), saturated(row.Top)),
                                   saturated(row.Width));

@@ -128,7 +128,7 @@ void CloseLauncherAlertWin::Show() {
 }
 
 void CloseLauncherAlertWin::DisplayInfoMethod() {
-    const QString name = SelfWin ? SelfWin->LauncherWinName : LauncherWinName;
+    const QString name = SelfWin ? SelfWin->LauncherWinName() : LauncherWinName;
     const QChar quote(34), cr(13);
     const QString n = QString::number(ItemCount);
     if (GlobalModule::IsKorean()) {
@@ -198,10 +198,10 @@ void CloseLauncherAlertWin::DeleteMethod() {
 
     auto& windows = GlobalModule::LauncherWinArr;
     for (size_t i = windows.size(); i-- > 0;) {
-        if (windows[i]->LauncherWinUID != DeleteLauncherWinUID)
+        if (windows[i]->LauncherWinUID() != DeleteLauncherWinUID)
             continue;
-        if (windows[i]->myTempRunIconWin)
-            windows[i]->myTempRunIconWin->close();
+        if (TempRunIconWin* popup = windows[i]->myTempRunIconWin())
+            popup->close();
         // The window may be the one whose menu runs this: it goes once the event is over.
         LauncherWin* w = windows[i].release();
         windows.erase(windows.begin() + std::ptrdiff_t(i));

@@ -247,19 +247,19 @@ void NewLauncherWin::SetLauncherItemArr(AppListArray items) {
 }
 
 void NewLauncherWin::EditWindowMethod(const LauncherWin& win) {
-    EditLauncherWinUID = win.LauncherWinUID;
+    EditLauncherWinUID = win.LauncherWinUID();
     // A copy: Cancel leaves the window exactly as stored.
     EditItemsOfMethod(*win.LauncherItemArr);
-    NameField->setText(win.LauncherWinName);
-    ViewNameCheckbox->setChecked(win.ViewName);
-    ViewTitleMenuCheckbox->setChecked(win.ViewTitleMenu);
-    ViewBackpanelCheckbox->setChecked(win.ViewBackPanel);
-    ColorRectangle->setFillColor(Integer2ColorMBS(win.WinColor));
+    NameField->setText(win.LauncherWinName());
+    ViewNameCheckbox->setChecked(win.ViewName());
+    ViewTitleMenuCheckbox->setChecked(win.ViewTitleMenu());
+    ViewBackpanelCheckbox->setChecked(win.ViewBackPanel());
+    ColorRectangle->setFillColor(Integer2ColorMBS(win.WinColor()));
     // No button for other sizes: the buttons keep their state.
     for (size_t i = 0; i < IconSizeRAdioButton.size(); ++i)
-        if (win.IconSize == IconSizes[i])
+        if (win.IconSize() == IconSizes[i])
             IconSizeRAdioButton[i]->setChecked(true);
-    const int index = TransparencyRowOf(win.TransparentValue);
+    const int index = TransparencyRowOf(win.TransparentValue());
     if (index >= 0)
         TransValuePopupMenu->setCurrentIndex(index);
     LoadLauncherItemListMethod();
@@ -304,7 +304,7 @@ void NewLauncherWin::StopFollowingMethod() {
 }
 
 // What the window gained comes at the end of the list, as on the window.
-void NewLauncherWin::AddCopyMethod(const std::shared_ptr<AppListClass>& original) {
+void NewLauncherWin::AddCopyMethod(const AppListModel::value_type& original) {
     auto copy = std::make_shared<AppListClass>(*original);
     m_copyOf[original.get()] = copy;
     m_items->push_back(std::move(copy));

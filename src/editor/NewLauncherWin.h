@@ -130,7 +130,7 @@ private:
 
     // Following the edited window's items.
     void StopFollowingMethod();
-    void AddCopyMethod(const std::shared_ptr<AppListClass>& original);
+    void AddCopyMethod(const AppListModel::value_type& original);
     void RemoveCopyMethod(const AppListClass* original);
     void FollowResetMethod(const AppListModel& windowItems);
 
@@ -138,7 +138,7 @@ private:
     AppListModel* m_items;
     // The copy made of each item the edited window holds (the list may no longer show it),
     // and the window's items before a reset, to tell what the reset changed.
-    std::unordered_map<const AppListClass*, std::shared_ptr<AppListClass>> m_copyOf;
+    std::unordered_map<const AppListClass*, AppListModel::value_type> m_copyOf;
     AppListArray m_beforeReset;
     QList<QMetaObject::Connection> m_windowChanges;
 };

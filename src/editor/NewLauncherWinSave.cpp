@@ -105,19 +105,17 @@ void showSavedWindow(Database& db, const LauncherWinRow& row, bool isNew) {
         win->setWidth(qint32(row.Width));
         win->SpaceForIconSizeValueSelectMethod();
         win->LoadAppListMethod(db);
-        win->MakeAppImageMethod();
-        SetTransparencyMBS(win.get(), win->TransparentValue);
+        SetTransparencyMBS(win.get(), win->TransparentValue());
         win->KeepStoredPlace(QPoint(qint32(row.Left), qint32(row.Top)), qint32(row.Width));
         GlobalModule::AddLauncherWin(std::move(win));
         return;
     }
     for (const auto& w : GlobalModule::LauncherWinArr) {
-        if (w->LauncherWinUID != row.LauncherWinUID)
+        if (w->LauncherWinUID() != row.LauncherWinUID)
             continue;
         FillFromRow(*w, row);
-        SetTransparencyMBS(w.get(), w->TransparentValue);
+        SetTransparencyMBS(w.get(), w->TransparentValue());
         w->LoadAppListMethod(db);
-        w->MakeAppImageMethod();
         break;
     }
 }

@@ -80,7 +80,7 @@ bool LauncherWin::writePlace() {
     if (!db)
         return true;
     const Place place = m_place;
-    LauncherStore(*db, LauncherWinUID)
+    LauncherStore(*db, LauncherWinUID())
         .WritePlace(place.topLeft.x(), place.topLeft.y(), place.width);
     if (db->Busy())
         return false;
@@ -95,7 +95,7 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return;
-    if (!LauncherStore(*db, LauncherWinUID).WriteView(name, value))
+    if (!LauncherStore(*db, LauncherWinUID()).WriteView(name, value))
         return;
     if (db->Error()) {
         // The window keeps showing what is stored.
@@ -103,17 +103,16 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
         return;
     }
     if (TextEquals(name, LauncherWinColumn::ViewTitleMenu))
-        ViewTitleMenu = value;
+        setViewTitleMenu(value);
     else if (TextEquals(name, LauncherWinColumn::ViewName))
-        ViewName = value;
+        setViewName(value);
     else if (TextEquals(name, LauncherWinColumn::ViewBackPanel))
-        ViewBackPanel = value;
-    MakeAppImageMethod();
+        setViewBackPanel(value);
 }
 
 void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
-    const int S = SpaceForIconSizeValue;
-    const int L = LimitWidthCount;
+    const int S = m_spaceForIconSizeValue;
+    const int L = m_limitWidthCount;
     if (s == ResizeDirection::Plus) {
         setWidth(S * L + S);
         if (MainScreenWidth() <= Width())
@@ -121,7 +120,7 @@ void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
     } else {
         setWidth(S * L - S);
         // The band's icons stay inside the window.
-        const int iconsRight = PrefIconXValue + int(LauncherGeometry::PlusMinusIcon.right());
+        const int iconsRight = m_prefIconXValue + int(LauncherGeometry::PlusMinusIcon.right());
         if (Width() <= iconsRight)
             setWidth(iconsRight);
     }

@@ -20,7 +20,8 @@ namespace {
 constexpr Caption kAdding{"Adding the dropped items...", "놓은 아이템을 추가하는 중..."};
 // A step of the GUI thread stores the files made ready for this long at most, as one change.
 constexpr qint64 kStepMs = 15;
-// While a drop goes on, the window shows what it holds so far this often.
+// While a drop goes on, the window shows what it holds so far this often (and not at every
+// change of its items).
 constexpr qint64 kComposeEveryMs = 500;
 // A refusal names this many files at most.
 constexpr int kNamesTold = 10;
@@ -84,8 +85,8 @@ Outcome store(
     DroppedFile* d = first;
     for (; d != end && (d == first || more()); ++d) {
         make(*d);
-        const LauncherListRow row{win.LauncherWinUID, uid,        seq, d->name, d->path,
-                                  d->iconText,        d->maskText};
+        const LauncherListRow row{win.LauncherWinUID(), uid,        seq, d->name, d->path,
+                                  d->iconText,          d->maskText};
         db->InsertRecord(LauncherListColumn::Table, row.Record());
         if (db->Error() && (db->Busy() || db->FileFailed())) {
             db->Rollback();
@@ -233,8 +234,6 @@ void LauncherWin::DropAppMethod(const FolderItem& f) {
     const Outcome outcome = store(*this, first, &d + 1);
     if (outcome == Outcome::Refused)
         tellRefused(&d, &d + 1);
-    if (outcome == Outcome::Stored)
-        MakeAppImageMethod();
 }
 
 void LauncherWin::DropAppsMethod(std::vector<FolderItem> files) {

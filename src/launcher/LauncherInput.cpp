@@ -18,12 +18,12 @@
 #include <QResizeEvent>
 
 bool LauncherWin::Event_MouseDown(qint32 X, qint32 Y, bool contextualClick) {
-    xx = X;
-    yy = Y;
-    CurrSelAppIndex = GetIndexMethod(X, Y);
+    m_xx = X;
+    m_yy = Y;
+    m_currSelAppIndex = GetIndexMethod(X, Y);
     if (contextualClick)
         return false;
-    MouseClickValue = true;
+    m_mouseClickValue = true;
     AppMedia::BoardClick().Volume = 10;
     AppMedia::BoardClick().Play();
     return true;
@@ -36,14 +36,14 @@ void LauncherWin::Event_MouseDrag(const QPoint& globalPos) {
     if (target != pos())
         move(target);
     if (globalPos != m_pressGlobal)
-        MouseClickValue = false;
+        m_mouseClickValue = false;
 }
 
 void LauncherWin::Event_MouseUp(qint32 X, qint32 Y) {
-    if (!MouseClickValue)
+    if (!m_mouseClickValue)
         return;
-    if (ViewTitleMenu) {
-        const int PX = PrefIconXValue, PY = PrefIconYValue;
+    if (m_settings.ViewTitleMenu) {
+        const int PX = m_prefIconXValue, PY = m_prefIconYValue;
         const QPointF release(X, Y);
         if (LauncherGeometry::SettingsIconHit.translated(PX, PY).contains(release)) {
             EditLauncherWinMethod();
@@ -64,15 +64,15 @@ void LauncherWin::Event_MouseUp(qint32 X, qint32 Y) {
 void LauncherWin::LaunchItemMethod(qint32 idx) {
     if (idx < 0 || idx >= qint32(LauncherItemArr->size()))
         return;
-    const std::shared_ptr<AppListClass> item = (*LauncherItemArr)[size_t(idx)];
+    const AppListModel::value_type item = (*LauncherItemArr)[size_t(idx)];
     if (item->f.isNull() || !item->f.Exists())
         return;
-    if (!myTempRunIconWin) {
-        myTempRunIconWin = std::make_unique<TempRunIconWin>();
-        myTempRunIconWin->SelfWin = this;
+    if (!m_tempRunIconWin) {
+        m_tempRunIconWin = std::make_unique<TempRunIconWin>();
+        m_tempRunIconWin->SelfWin = this;
     }
-    myTempRunIconWin->TempApp = item;
-    myTempRunIconWin->MakeIconMethod();
+    m_tempRunIconWin->TempApp = item;
+    m_tempRunIconWin->MakeIconMethod();
     const LaunchResult r = item->f.Launch(true);
     if (!r.ok) {
         GlobalModule::MsgBox(

@@ -66,9 +66,9 @@ void LauncherWin::CloseMethod() {
 std::vector<std::optional<LauncherAction>> LauncherWin::ContextualMenuEntries() const {
     using A = LauncherAction;
     const std::optional<A> separator;
-    const A title = ViewTitleMenu ? A::HideTitle : A::ViewTitle;
-    const A names = ViewName ? A::HideName : A::ViewName;
-    const A panel = ViewBackPanel ? A::HidePanel : A::ViewPanel;
+    const A title = ViewTitleMenu() ? A::HideTitle : A::ViewTitle;
+    const A names = ViewName() ? A::HideName : A::ViewName;
+    const A panel = ViewBackPanel() ? A::HidePanel : A::ViewPanel;
     // The two languages order the middle of the menu differently.
     if (GlobalModule::IsKorean())
         return {A::NewWindow,   separator, A::AddItem,  separator, A::Launch,     A::Reveal,
@@ -123,7 +123,7 @@ void LauncherWin::Event_ContextualMenuAction(LauncherAction action) {
         break;
     case LauncherAction::Launch:
         // The same launch as a click on the selected item.
-        LaunchItemMethod(CurrSelAppIndex);
+        LaunchItemMethod(m_currSelAppIndex);
         break;
     case LauncherAction::Reveal:
         RevealInFinderMethod();

@@ -24,7 +24,9 @@ inline QString OriginMarker(ItemOrigin origin) {
     return {};
 }
 
-// One item of a launcher window: an application, document or folder.
+// One item of a launcher window: an application, document or folder. An item in a model is
+// read through a const pointer; the model changes it by putting another in its place, and
+// sets the icon's place, which is the layout's.
 class AppListClass {
 public:
     QString AppName;
@@ -38,9 +40,18 @@ public:
     qint64 AppUID = 0;
     bool Broken = false;
     ItemOrigin NewOldValue = ItemOrigin::Loaded;
-    qint32 Left = 0; // the icon's place inside its launcher window, set by the layout
-    qint32 Top = 0;
+
+    // The icon's place inside its launcher window, as the window's layout last set it.
+    qint32 Left() const { return m_left; }
+    qint32 Top() const { return m_top; }
+
+private:
+    friend class AppListModel;
+    // The layout's result, not part of what the item is: it changes on items the model
+    // holds as const, and only the model changes it.
+    mutable qint32 m_left = 0;
+    mutable qint32 m_top = 0;
 };
 
 // The items of a launcher window in display order; a window holds them in an AppListModel.
-using AppListArray = std::vector<std::shared_ptr<AppListClass>>;
+using AppListArray = std::vector<std::shared_ptr<const AppListClass>>;
