@@ -43,8 +43,8 @@ QString DatabaseFilePath() {
 }
 
 namespace {
-QString codeAndMessage(const Database& db) {
-    return QString::number(db.ErrorCode()) + QStringLiteral("  ") + db.ErrorMessage();
+QString codeAndMessage(const DatabaseResult& r) {
+    return QString::number(r.ErrorCode()) + QStringLiteral("  ") + r.ErrorMessage();
 }
 
 QString& connectError() {
@@ -68,10 +68,10 @@ void removeBuildingFiles(const QString& path) {
 
 // A commit that does not take means the file cannot hold the database.
 bool committed(Database& db) {
-    db.Commit();
-    if (db.Error())
-        MsgBox(QStringLiteral("create error!"));
-    return !db.Error();
+    if (db.Commit())
+        return true;
+    MsgBox(QStringLiteral("create error!"));
+    return false;
 }
 
 // Creates the file at db's path with its schema; false when the creation failed (its
@@ -85,36 +85,37 @@ bool createSchema(Database& db) {
         MsgBox(QStringLiteral("connect error!"));
         return false;
     }
-    db.SQLExecute(
-        QStringLiteral("Create Table VersionList(Version varchar not null, Primary key(Version))"));
-    if (db.Error()) {
-        MsgBox(QStringLiteral("Version Table Create Error~!  ") + codeAndMessage(db));
+    if (const DatabaseResult r = db.SQLExecute(QStringLiteral(
+            "Create Table VersionList(Version varchar not null, Primary key(Version))"));
+        !r) {
+        MsgBox(QStringLiteral("Version Table Create Error~!  ") + codeAndMessage(r));
         return false;
     }
     if (!committed(db))
         return false;
-    db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
-    if (db.Error())
-        MsgBox(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(db));
+    if (const DatabaseResult r =
+            db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
+        !r)
+        MsgBox(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
     if (!committed(db))
         return false;
-    db.SQLExecute(QStringLiteral(
+    if (const DatabaseResult r = db.SQLExecute(QStringLiteral(
         "Create Table LauncherWinList(LauncherWinUID Integer not null, LauncherWinName varchar "
         "not null, Width Integer, Left Integer, Top Integer, IconSize Integer, ViewName Boolean, "
         "ViewTitleMenu Boolean, ViewBackPanel Boolean, TitleTextSize Integer, TransparentValue "
         "Integer, WinColor Integer not null, Primary Key(LauncherWinUID))"));
-    if (db.Error()) {
-        MsgBox(QStringLiteral("LauncherWinList Table Create Error~!  ") + codeAndMessage(db));
+        !r) {
+        MsgBox(QStringLiteral("LauncherWinList Table Create Error~!  ") + codeAndMessage(r));
         return false;
     }
     if (!committed(db))
         return false;
-    db.SQLExecute(QStringLiteral(
+    if (const DatabaseResult r = db.SQLExecute(QStringLiteral(
         "Create Table LauncherList(LauncherWinUID Varchar not null, AppUID integer not null, "
         "AppSEQ integer not null, AppName Varchar, AppPath String, Icon Text, IconMask Text, "
         "Primary Key(LauncherWinUID, AppUID))"));
-    if (db.Error()) {
-        MsgBox(QStringLiteral("LancherList Table Create Error~!  ") + codeAndMessage(db));
+        !r) {
+        MsgBox(QStringLiteral("LancherList Table Create Error~!  ") + codeAndMessage(r));
         return false;
     }
     return committed(db);
@@ -206,8 +207,8 @@ Database* DBConnectMethod() {
     auto db = std::make_unique<Database>();
     takeInjectedFailures(*db);
     db->DatabaseFile = DatabaseFilePath();
-    if (!db->Connect()) {
-        connectError() = db->ErrorMessage();
+    if (const DatabaseResult r = db->Connect(); !r) {
+        connectError() = r.ErrorMessage();
         return nullptr;
     }
     db->AutoCommit = true;
@@ -235,8 +236,7 @@ bool insertAppleWindow(Database& db) {
     apple.ViewBackPanel = true;
     apple.TitleTextSize = 12;
     apple.WinColor = Color2IntegerMBS(QColor(0, 0, 0)); // its transparency stays NULL
-    db.InsertRecord(LauncherWinColumn::Table, apple.Record());
-    if (db.Error()) {
+    if (!db.InsertRecord(LauncherWinColumn::Table, apple.Record())) {
         MsgBox(QStringLiteral("init Apple App Database Error~!"));
         return false;
     }
@@ -244,19 +244,19 @@ bool insertAppleWindow(Database& db) {
 }
 
 // A full disk or a failing file ends the whole creation, not one entry.
-bool fillFailed(const Database& db) {
-    if (!db.Error() || !db.FileFailed())
-        return false;
+void tellFillFailed() {
     MsgBox(QStringLiteral("create error!"));
-    return true;
 }
 } // namespace
 
 bool InitDefaultLoadAppleAppMethod(Database& db) {
     if (!insertAppleWindow(db))
         return false;
-    InitLoadAppleAppMethod(db);
-    return !fillFailed(db);
+    if (!InitLoadAppleAppMethod(db)) {
+        tellFillFailed();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -317,7 +317,7 @@ public:
     bool Ready() const { return m_work->Done() > m_written; }
 
     // Writes the entries looked at, from the next on, while more() holds (one at least).
-    // False when the file as a whole failed (its error left on db).
+    // False when the file as a whole failed.
     bool Write(Database& db, const std::function<bool()>& more) {
         const size_t ready = m_work->Done();
         for (bool first = true; m_written < ready && (first || more()); first = false) {
@@ -338,10 +338,10 @@ public:
             row.AppPath = std::move(e.path);
             row.Icon = std::move(e.icon);
             row.IconMask = std::move(e.mask);
-            db.InsertRecord(LauncherListColumn::Table, row.Record());
-            if (db.Error() && db.FileFailed())
+            const DatabaseResult r = db.InsertRecord(LauncherListColumn::Table, row.Record());
+            if (r.FileFailed())
                 return false;
-            if (db.Error())
+            if (!r)
                 MsgBox(e.entry.Name() + QStringLiteral(" add error~!"));
         }
         return true;
@@ -400,7 +400,8 @@ private:
             m_progress(int(m_fill->Written()), int(m_fill->Count()));
         m_stepping = false;
         if (!written) {
-            end(!fillFailed(m_db));
+            tellFillFailed();
+            end(false);
             return;
         }
         if (m_fill->Complete()) {
@@ -460,25 +461,14 @@ bool DatabaseBeingMade() {
     return making;
 }
 
-void InitLoadAppleAppMethod(Database& db) {
+bool InitLoadAppleAppMethod(Database& db) {
     AppleFill fill;
     while (!fill.Complete()) {
         fill.WaitForMore();
         if (!fill.Write(db, [] { return true; }))
-            return;
+            return false;
     }
-}
-
-qint64 NextFreeNumber(Database& db, const QString& maxQuery) {
-    auto rs = db.SQLSelect(maxQuery);
-    if (!rs)
-        return -1;
-    qint64 m = 0;
-    while (!rs->Eof()) {
-        m = rs->IdxField(1).IntegerValue();
-        rs->MoveNext();
-    }
-    return m + 1;
+    return true;
 }
 
 namespace {
