@@ -174,7 +174,8 @@ void CloseLauncherAlertWin::DeleteMethod() {
         break;
     case LauncherStore::Step::Begin:
     case LauncherStore::Step::RemoveItems:
-        GlobalModule::MsgBox(QStringLiteral("Error Occurred during deleting launcher window Items"));
+        GlobalModule::MsgBox(
+            QStringLiteral("Error Occurred during deleting launcher window Items"));
         return;
     default:
         GlobalModule::MsgBox(QStringLiteral("Error Occurred during deleting launcher window"));

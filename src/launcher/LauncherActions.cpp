@@ -80,9 +80,9 @@ bool LauncherWin::writePlace() {
     if (!db)
         return true;
     const Place place = m_place;
-    const LauncherStore::Outcome written = LauncherStore(*db, LauncherWinUID)
-                                               .WritePlace(place.topLeft.x(), place.topLeft.y(),
-                                                           place.width);
+    const LauncherStore::Outcome written =
+        LauncherStore(*db, LauncherWinUID)
+            .WritePlace(place.topLeft.x(), place.topLeft.y(), place.width);
     if (written.result.Busy())
         return false;
     // Stored, or told once: the same place is not tried again until it changes.
@@ -96,7 +96,8 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return;
-    const LauncherStore::Outcome written = LauncherStore(*db, LauncherWinUID).WriteView(name, value);
+    const LauncherStore::Outcome written =
+        LauncherStore(*db, LauncherWinUID).WriteView(name, value);
     if (written.failed == LauncherStore::Step::FindWindow)
         return;
     if (!written) {

@@ -514,8 +514,7 @@ bool Database::run(const QString& statement, const std::vector<QVariant>& values
     return exec(statement, values) != nullptr;
 }
 
-DatabaseResult Database::SQLExecute(const QString& statement,
-                                   const std::vector<QVariant>& values) {
+DatabaseResult Database::SQLExecute(const QString& statement, const std::vector<QVariant>& values) {
     clearError();
     if (injectedFailure(statement) || !prepareToWrite())
         return m_last;

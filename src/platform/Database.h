@@ -18,7 +18,7 @@ struct sqlite3;
 
 // What a call on a connection came to: success, or the engine's code and message. True on
 // success.
-class DatabaseResult {
+class [[nodiscard]] DatabaseResult {
 public:
     DatabaseResult() = default;
     DatabaseResult(int code, QString message) : m_code(code), m_message(std::move(message)) {}
@@ -125,7 +125,6 @@ public:
     explicit operator bool() const { return m_rows != nullptr; }
     RecordSet* operator->() const { return m_rows.get(); }
     RecordSet& operator*() const { return *m_rows; }
-    RecordSet* get() const { return m_rows.get(); }
     void reset() { m_rows.reset(); }
     const DatabaseResult& Result() const { return m_result; }
     friend bool operator==(const DatabaseSelection& s, std::nullptr_t) { return !s.m_rows; }
@@ -178,7 +177,6 @@ public:
     void Close();
 
     // The outcome of the last call.
-    const DatabaseResult& LastResult() const { return m_last; }
     bool Error() const { return m_last.Error(); }
     int ErrorCode() const { return m_last.ErrorCode(); }
     QString ErrorMessage() const { return m_last.ErrorMessage(); }

@@ -85,40 +85,37 @@ bool createSchema(Database& db) {
         MsgBox(QStringLiteral("connect error!"));
         return false;
     }
-    if (const DatabaseResult r = db.SQLExecute(QStringLiteral(
-            "Create Table VersionList(Version varchar not null, Primary key(Version))"));
-        !r) {
-        MsgBox(QStringLiteral("Version Table Create Error~!  ") + codeAndMessage(r));
+    // One statement at a time, each committed; a table that cannot be made ends the creation.
+    const auto made = [&db](const QString& statement, const QString& failure) {
+        if (const DatabaseResult r = db.SQLExecute(statement); !r) {
+            MsgBox(failure + codeAndMessage(r));
+            return false;
+        }
+        return committed(db);
+    };
+    if (!made(QStringLiteral(
+                  "Create Table VersionList(Version varchar not null, Primary key(Version))"),
+              QStringLiteral("Version Table Create Error~!  ")))
         return false;
-    }
-    if (!committed(db))
-        return false;
+    // The version row alone may fail: the creation goes on.
     if (const DatabaseResult r =
             db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
         !r)
         MsgBox(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
     if (!committed(db))
         return false;
-    if (const DatabaseResult r = db.SQLExecute(QStringLiteral(
-        "Create Table LauncherWinList(LauncherWinUID Integer not null, LauncherWinName varchar "
-        "not null, Width Integer, Left Integer, Top Integer, IconSize Integer, ViewName Boolean, "
-        "ViewTitleMenu Boolean, ViewBackPanel Boolean, TitleTextSize Integer, TransparentValue "
-        "Integer, WinColor Integer not null, Primary Key(LauncherWinUID))"));
-        !r) {
-        MsgBox(QStringLiteral("LauncherWinList Table Create Error~!  ") + codeAndMessage(r));
-        return false;
-    }
-    if (!committed(db))
-        return false;
-    if (const DatabaseResult r = db.SQLExecute(QStringLiteral(
-        "Create Table LauncherList(LauncherWinUID Varchar not null, AppUID integer not null, "
-        "AppSEQ integer not null, AppName Varchar, AppPath String, Icon Text, IconMask Text, "
-        "Primary Key(LauncherWinUID, AppUID))"));
-        !r) {
-        MsgBox(QStringLiteral("LancherList Table Create Error~!  ") + codeAndMessage(r));
-        return false;
-    }
-    return committed(db);
+    return made(QStringLiteral("Create Table LauncherWinList(LauncherWinUID Integer not null, "
+                               "LauncherWinName varchar not null, Width Integer, Left Integer, "
+                               "Top Integer, IconSize Integer, ViewName Boolean, ViewTitleMenu "
+                               "Boolean, ViewBackPanel Boolean, TitleTextSize Integer, "
+                               "TransparentValue Integer, WinColor Integer not null, Primary "
+                               "Key(LauncherWinUID))"),
+                QStringLiteral("LauncherWinList Table Create Error~!  ")) &&
+           made(QStringLiteral("Create Table LauncherList(LauncherWinUID Varchar not null, "
+                               "AppUID integer not null, AppSEQ integer not null, AppName "
+                               "Varchar, AppPath String, Icon Text, IconMask Text, Primary "
+                               "Key(LauncherWinUID, AppUID))"),
+                QStringLiteral("LancherList Table Create Error~!  "));
 }
 
 // The items went in as one transaction: committed, the file is complete.

@@ -185,14 +185,16 @@ Outcome LauncherStore::SaveWindow(Database& db, LauncherWinRow& row, bool isNew,
         if (!rs)
             return undone(db, Step::FindWindow, rs.Result());
         if (rs->Eof())
-            return undone(db, Step::FindWindow, DatabaseResult(1, QStringLiteral("no such window")));
+            return undone(db, Step::FindWindow,
+                          DatabaseResult(1, QStringLiteral("no such window")));
         rs->Edit();
         row.WriteEditorColumns(*rs);
         if (DatabaseResult r = rs->Update(); !r)
             return undone(db, Step::WindowRow, std::move(r));
     }
-    if (DatabaseResult r = db.SQLExecute(
-            QStringLiteral("Delete from LauncherList where LauncherWinUID=?"), {row.LauncherWinUID});
+    if (DatabaseResult r =
+            db.SQLExecute(QStringLiteral("Delete from LauncherList where LauncherWinUID=?"),
+                          {row.LauncherWinUID});
         !r)
         return undone(db, Step::RemoveItems, std::move(r));
     Outcome outcome;

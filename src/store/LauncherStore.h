@@ -24,12 +24,12 @@ public:
     // Where a change stopped; unless it is None, nothing of the change is kept.
     enum class Step {
         None,
-        Begin,      // the change could not begin (another program's lock, a file that fails)
-        Number,     // a new number could not be read
-        FindWindow, // the window's row could not be read, or is gone
-        WindowRow,  // the window's row could not be written or deleted
+        Begin,       // the change could not begin (another program's lock, a file that fails)
+        Number,      // a new number could not be read
+        FindWindow,  // the window's row could not be read, or is gone
+        WindowRow,   // the window's row could not be written or deleted
         RemoveItems, // item rows could not be deleted
-        AddItems,   // the new item rows were refused as a whole (a full disk, a lock)
+        AddItems,    // the new item rows were refused as a whole (a full disk, a lock)
         Commit,
     };
 
