@@ -152,13 +152,13 @@ void RecordSet::Edit() {
 }
 
 DatabaseResult RecordSet::Update() {
-    if (!m_db)
-        return DatabaseResult(1, QStringLiteral("not connected"));
     if (!m_editing)
         return {};
     m_editing = false;
     if (m_edits.empty())
         return {};
+    if (!m_db) // closed under the edit: nothing is written
+        return DatabaseResult(1, QStringLiteral("not connected"));
     if (m_table.isEmpty() || m_rowidColumn < 0) {
         m_db->setError(1, QStringLiteral("cursor is not updatable"));
         return m_db->m_last;

@@ -42,7 +42,8 @@ public:
     struct Outcome {
         Step failed = Step::None;
         DatabaseResult result; // the engine's word where it stopped
-        // The names of the items whose row alone was refused, in order; the others are kept.
+        // The names of the items whose row alone was refused, in order: the change goes on
+        // without them.
         QStringList refused;
         // Each item offered to InsertItems, in order: its numbers, or none when refused.
         std::vector<std::optional<ItemNumbers>> items;
@@ -64,8 +65,9 @@ public:
     Outcome DeleteItem(qint64 appUid);
     // Deletes the window's item rows, then its own row (RemoveItems, then WindowRow).
     Outcome DeleteWindow();
-    // Adds items at the end of the window, each numbered one more than the largest of the
-    // whole table. Number, silently for the caller, when the numbers cannot be read.
+    // Adds items at the end of the window, each stored one numbered one more than the largest
+    // of the whole table. Stops at Number, before anything is written, when the numbers
+    // cannot be read.
     Outcome InsertItems(const ItemSource& items);
 
     // Writes what the editor saves: a new window's row under the next free number (row's
