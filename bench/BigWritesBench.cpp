@@ -69,8 +69,9 @@ void writeThemedApps(BenchEnvironment& env, int n) {
     });
 }
 
-// The files as the items of window 0, with a stored icon each.
-void storeItems(Database& db, const QStringList& paths) {
+// The files as the items of window 0, with a stored icon each; false when a row could not be
+// written.
+bool storeItems(Database& db, const QStringList& paths) {
     const QString icon = StoredIconTextOf(PhotoIcon(1)), mask = StoredMaskTextOf(PhotoIcon(1));
     for (int i = 0; i < paths.size(); ++i) {
         DatabaseRecord rec;
@@ -81,9 +82,10 @@ void storeItems(Database& db, const QStringList& paths) {
         rec.Column(QStringLiteral("AppPath"), paths[i]);
         rec.Column(QStringLiteral("Icon"), icon);
         rec.Column(QStringLiteral("IconMask"), mask);
-        db.InsertRecord(QStringLiteral("LauncherList"), rec);
+        if (!db.InsertRecord(QStringLiteral("LauncherList"), rec))
+            return false;
     }
-    db.Commit();
+    return bool(db.Commit());
 }
 
 // Lets the event loop run until done() holds (or two minutes have gone); `longest` keeps
@@ -109,7 +111,10 @@ void BM_EditorSave500DocumentsOfTenKinds(benchmark::State& state) {
         BenchEnvironment env;
         installThemes(env);
         GlobalModule::MakeDBMethod();
-        storeItems(*GlobalModule::DBConnectMethod(), writeDocuments(env, kItems));
+        if (!storeItems(*GlobalModule::DBConnectMethod(), writeDocuments(env, kItems))) {
+            state.SkipWithError("the items could not be stored");
+            break;
+        }
         GlobalModule::LoadLauncherWinMethod();
         LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
         window->EditLauncherWinMethod();

@@ -175,7 +175,8 @@ BENCHMARK(BM_MakeAppImageMethod)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::
 void BM_LoadTenWindowsOfHundredItems(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
-    FillWindows(*GlobalModule::DBConnectMethod(), 10, 100);
+    if (!FillWindows(*GlobalModule::DBConnectMethod(), 10, 100))
+        state.SkipWithError("the windows could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod();
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
@@ -187,7 +188,8 @@ BENCHMARK(BM_LoadTenWindowsOfHundredItems)->Unit(benchmark::kMillisecond)->Itera
 void BM_LoadOneWindowOfFiveThousandItems(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
-    FillWindows(*GlobalModule::DBConnectMethod(), 1, 5000, 48, 1200);
+    if (!FillWindows(*GlobalModule::DBConnectMethod(), 1, 5000, 48, 1200))
+        state.SkipWithError("the window could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod();
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());

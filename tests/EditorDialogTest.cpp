@@ -70,8 +70,7 @@ protected:
         rec.IntegerColumn(QStringLiteral("TitleTextSize"), 12);
         rec.IntegerColumn(QStringLiteral("TransparentValue"), r.transparency);
         rec.IntegerColumn(QStringLiteral("WinColor"), r.color);
-        db->InsertRecord(QStringLiteral("LauncherWinList"), rec);
-        EXPECT_FALSE(db->Error());
+        EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherWinList"), rec)));
         for (int i = 0; i < r.files.size(); ++i) {
             const FolderItem f(r.files[i]);
             DatabaseRecord item;
@@ -86,8 +85,7 @@ protected:
             item.Column(QStringLiteral("IconMask"),
                         GlobalModule::StoredIconText(
                             GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("mask"))));
-            db->InsertRecord(QStringLiteral("LauncherList"), item);
-            EXPECT_FALSE(db->Error());
+            EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherList"), item)));
         }
         return loadWindow(r.uid);
     }

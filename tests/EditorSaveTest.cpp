@@ -60,7 +60,7 @@ protected:
             rec.Column(QStringLiteral("IconMask"),
                        GlobalModule::StoredIconText(
                            GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("mask"))));
-            db->InsertRecord(QStringLiteral("LauncherList"), rec);
+            EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherList"), rec)));
         }
         LauncherWin* lw = loadWindow(3);
         EXPECT_NE(lw, nullptr);

@@ -33,9 +33,8 @@ protected:
         rec.Column(QStringLiteral("AppPath"), scratch(name));
         rec.Column(QStringLiteral("Icon"), icon);
         rec.Column(QStringLiteral("IconMask"), icon);
-        Database* db = GlobalModule::DBConnectMethod();
-        db->InsertRecord(QStringLiteral("LauncherList"), rec);
-        ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
+        ASSERT_TRUE(Succeeded(
+            GlobalModule::DBConnectMethod()->InsertRecord(QStringLiteral("LauncherList"), rec)));
     }
     // A 128-pixel red picture, stored as the first run stores icons.
     static QString redIconText() {

@@ -161,15 +161,16 @@ TEST_F(StorageSafetyTest, AFileThatCannotBeReadIsToldOnceAndLeftUntouched) {
         Database db;
         db.DatabaseFile = scratch(QStringLiteral("noitems.rdb"));
         ASSERT_TRUE(db.CreateDatabaseFile());
-        db.SQLExecute(QStringLiteral(
+        ASSERT_TRUE(Succeeded(db.SQLExecute(QStringLiteral(
             "Create Table LauncherWinList(LauncherWinUID Integer not null, LauncherWinName "
             "varchar not null, Width Integer, Left Integer, Top Integer, IconSize Integer, "
             "ViewName Boolean, ViewTitleMenu Boolean, ViewBackPanel Boolean, TitleTextSize "
             "Integer, TransparentValue Integer, WinColor Integer not null, Primary "
-            "Key(LauncherWinUID))"));
-        db.SQLExecute(QLatin1String(kWindowColumns) +
-                      QStringLiteral("Values (0, 'apple', 640, 10, 40, 48, 1, 1, 1, 12, 0, 0)"));
-        db.Commit();
+            "Key(LauncherWinUID))"))));
+        ASSERT_TRUE(Succeeded(db.SQLExecute(
+            QLatin1String(kWindowColumns) +
+            QStringLiteral("Values (0, 'apple', 640, 10, 40, 48, 1, 1, 1, 12, 0, 0)"))));
+        ASSERT_TRUE(Succeeded(db.Commit()));
         db.Close();
         noItemTable = bytesOf(db.DatabaseFile);
     }
@@ -219,17 +220,19 @@ TEST_F(StorageSafetyTest, DamageInsideAFileThatOpensKeepsEveryWriteAway) {
     ASSERT_TRUE(db.Connect());
     const struct {
         const char* what;
-        std::function<void()> write;
+        std::function<DatabaseResult()> write;
     } writes[] = {
-        {"statement", [&] { db.SQLExecute(QStringLiteral("Update LauncherWinList set Left=1")); }},
-        {"transaction", [&] { db.BeginTransaction(); }},
+        {"statement",
+         [&] { return db.SQLExecute(QStringLiteral("Update LauncherWinList set Left=1")); }},
+        {"transaction", [&] { return db.BeginTransaction(); }},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.what);
-        w.write();
-        EXPECT_TRUE(db.Error());
-        EXPECT_TRUE(db.ErrorMessage().contains(QLatin1String("malformed"), Qt::CaseInsensitive))
-            << db.ErrorMessage().toStdString();
+        const DatabaseResult r = w.write();
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.FileFailed());
+        EXPECT_TRUE(r.ErrorMessage().contains(QLatin1String("malformed"), Qt::CaseInsensitive))
+            << r.ErrorMessage().toStdString();
     }
     db.Close();
     EXPECT_EQ(bytesOf(dbFile()), damaged);

@@ -102,6 +102,13 @@ QString AppTest::writeApp(const QString& fileName, const QString& name, QColor c
                                            .arg(name, icon));
 }
 
+::testing::AssertionResult Succeeded(const DatabaseResult& result) {
+    if (result)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "database error " << result.ErrorCode() << ": "
+                                         << result.ErrorMessage().toStdString();
+}
+
 void AppTest::makeDatabase() {
     GlobalModule::MakeDBMethod();
     ASSERT_NE(GlobalModule::DBConnectMethod(), nullptr);
@@ -110,8 +117,7 @@ void AppTest::makeDatabase() {
 void AppTest::exec(const QString& sql) {
     Database* db = GlobalModule::DBConnectMethod();
     ASSERT_NE(db, nullptr);
-    db->SQLExecute(sql);
-    ASSERT_FALSE(db->Error()) << sql.toStdString() << ": " << db->ErrorMessage().toStdString();
+    ASSERT_TRUE(Succeeded(db->SQLExecute(sql))) << sql.toStdString();
 }
 
 QVariant AppTest::scalar(const QString& sql) {

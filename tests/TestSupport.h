@@ -13,7 +13,11 @@
 #include <memory>
 #include <ostream>
 
+class DatabaseResult;
 class LauncherWin;
+
+// Passes when a call of the database succeeded; otherwise tells the engine's code and message.
+::testing::AssertionResult Succeeded(const DatabaseResult& result);
 
 // Each test gets its own application context, wired as start-up wires it: fresh scratch
 // folders for the desktop settings ($XDG_CONFIG_HOME) and the installed applications

@@ -213,8 +213,9 @@ Scenario launcherScenario(const QString& name, int windows, int items, int iconS
         GlobalModule::MyPref->Language = QStringLiteral("english");
         GlobalModule::MyPref->SavePrefMethod();
         GlobalModule::MakeDBMethod();
-        if (windows >= 0)
-            FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width);
+        if (windows >= 0 &&
+            !FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width))
+            qWarning("%s: the windows could not be stored", qPrintable(name));
     }
 
     Scenario s;

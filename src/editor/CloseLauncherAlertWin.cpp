@@ -12,7 +12,7 @@
 #include "shared/GlobalModule.h"
 #include "shared/SingleDialog.h"
 #include "store/LauncherDatabase.h"
-#include "store/LauncherRows.h"
+#include "store/LauncherStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -168,31 +168,17 @@ void CloseLauncherAlertWin::DeleteMethod() {
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return;
-    const QString where =
-        QStringLiteral(" where LauncherWinUID=") + QString::number(DeleteLauncherWinUID);
-    const QString itemsError =
-        QStringLiteral("Error Occurred during deleting launcher window Items");
-    const QString windowError = QStringLiteral("Error Occurred during deleting launcher window");
-    // Both deletes are one change: a window never loses its items but keeps its row.
-    if (!db->BeginTransaction()) {
-        GlobalModule::MsgBox(itemsError);
+    // Nothing is deleted unless all is: the dialog stays open for another try.
+    switch (LauncherStore(*db, DeleteLauncherWinUID).DeleteWindow().failed) {
+    case LauncherStore::Step::None:
+        break;
+    case LauncherStore::Step::Begin:
+    case LauncherStore::Step::RemoveItems:
+        GlobalModule::MsgBox(
+            QStringLiteral("Error Occurred during deleting launcher window Items"));
         return;
-    }
-    db->SQLExecute(QStringLiteral("Delete from ") + LauncherListColumn::Table + where);
-    if (db->Error()) {
-        db->Rollback();
-        GlobalModule::MsgBox(itemsError);
-        return;
-    }
-    db->SQLExecute(QStringLiteral("Delete from ") + LauncherWinColumn::Table + where);
-    if (db->Error()) {
-        db->Rollback();
-        GlobalModule::MsgBox(windowError);
-        return;
-    }
-    db->Commit();
-    if (db->Error()) {
-        GlobalModule::MsgBox(windowError);
+    default:
+        GlobalModule::MsgBox(QStringLiteral("Error Occurred during deleting launcher window"));
         return;
     }
 

@@ -80,14 +80,15 @@ bool LauncherWin::writePlace() {
     if (!db)
         return true;
     const Place place = m_place;
-    LauncherStore(*db, LauncherWinUID())
-        .WritePlace(place.topLeft.x(), place.topLeft.y(), place.width);
-    if (db->Busy())
+    const LauncherStore::Outcome written =
+        LauncherStore(*db, LauncherWinUID())
+            .WritePlace(place.topLeft.x(), place.topLeft.y(), place.width);
+    if (written.result.Busy())
         return false;
     // Stored, or told once: the same place is not tried again until it changes.
     m_rowHolds = place;
-    if (db->Error())
-        GlobalModule::ReportUnsavedChange(db->ErrorMessage());
+    if (!written)
+        GlobalModule::ReportUnsavedChange(written.result.ErrorMessage());
     return true;
 }
 
@@ -95,11 +96,13 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return;
-    if (!LauncherStore(*db, LauncherWinUID()).WriteView(name, value))
+    const LauncherStore::Outcome written =
+        LauncherStore(*db, LauncherWinUID()).WriteView(name, value);
+    if (written.failed == LauncherStore::Step::FindWindow)
         return;
-    if (db->Error()) {
+    if (!written) {
         // The window keeps showing what is stored.
-        GlobalModule::ReportUnsavedChange(db->ErrorMessage());
+        GlobalModule::ReportUnsavedChange(written.result.ErrorMessage());
         return;
     }
     if (TextEquals(name, LauncherWinColumn::ViewTitleMenu))

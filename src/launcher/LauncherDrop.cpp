@@ -9,6 +9,7 @@
 #include "store/IconSizes.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
+#include "store/LauncherStore.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -73,46 +74,43 @@ Outcome store(
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return Outcome::Abandoned;
-    qint64 uid = win.GetMaxAppUIDMethod(*db);
-    if (uid == -1)
-        return Outcome::Abandoned;
-    qint64 seq = win.GetMaxAppSEQMethod(*db);
-    if (seq == -1)
-        return Outcome::Abandoned;
-    if (!db->BeginTransaction())
-        return Outcome::Refused;
-    AppListArray items;
     DroppedFile* d = first;
-    for (; d != end && (d == first || more()); ++d) {
-        make(*d);
-        const LauncherListRow row{win.LauncherWinUID(), uid,        seq, d->name, d->path,
-                                  d->iconText,          d->maskText};
-        db->InsertRecord(LauncherListColumn::Table, row.Record());
-        if (db->Error() && (db->Busy() || db->FileFailed())) {
-            db->Rollback();
-            return Outcome::Refused;
-        }
-        if (db->Error()) {
-            // The window holds only what is stored: an item without its row would share its
-            // number with the next one added, and its removal would delete that one's row.
-            GlobalModule::MsgBox(d->name + QStringLiteral(" add error~!"));
+    const LauncherStore::Outcome stored = LauncherStore(*db, win.LauncherWinUID())
+                                              .InsertItems([&]() -> std::optional<LauncherListRow> {
+                                                  if (d == end || (d != first && !more()))
+                                                      return std::nullopt;
+                                                  make(*d);
+                                                  const DroppedFile& file = *d++;
+                                                  return LauncherListRow{.AppName = file.name,
+                                                                         .AppPath = file.path,
+                                                                         .Icon = file.iconText,
+                                                                         .IconMask = file.maskText};
+                                              });
+    for (const QString& name : stored.refused)
+        GlobalModule::MsgBox(name + QStringLiteral(" add error~!"));
+    if (stored.failed == LauncherStore::Step::Number)
+        return Outcome::Abandoned;
+    if (!stored)
+        return Outcome::Refused; // nothing of it is stored
+    // The window holds only what is stored: an item without its row would share its number
+    // with the next one added, and its removal would delete that one's row.
+    AppListArray items;
+    for (size_t i = 0; i < stored.items.size(); ++i) {
+        if (!stored.items[i])
             continue;
-        }
+        const DroppedFile& file = first[i];
         auto item = std::make_shared<AppListClass>();
-        item->AppUID = uid++;
-        item->AppSEQ = seq++;
-        item->AppName = d->name;
-        item->AppPath = d->path;
-        item->Icon = d->icon;
-        item->IconMask = d->mask;
+        item->AppUID = stored.items[i]->uid;
+        item->AppSEQ = stored.items[i]->seq;
+        item->AppName = file.name;
+        item->AppPath = file.path;
+        item->Icon = file.icon;
+        item->IconMask = file.mask;
         item->NewOldValue = ItemOrigin::Dropped;
         item->Broken = false;
-        item->f = d->f;
+        item->f = file.f;
         items.push_back(std::move(item));
     }
-    db->Commit();
-    if (db->Error())
-        return Outcome::Refused; // rolled back: nothing of it is stored
     first = d;
     win.LauncherItemArr->append(std::move(items));
     return Outcome::Stored;

@@ -24,8 +24,7 @@ void LauncherWin::RemoveItemMethod() {
         return;
     AppMedia::EraseSound().Volume = 100;
     AppMedia::EraseSound().Play();
-    LauncherStore(*db, LauncherWinUID()).DeleteItem((*LauncherItemArr)[size_t(i)]->AppUID);
-    if (db->Error()) {
+    if (!LauncherStore(*db, LauncherWinUID()).DeleteItem((*LauncherItemArr)[size_t(i)]->AppUID)) {
         GlobalModule::MsgBox(QStringLiteral("Remove Item DB Error~!"));
         return;
     }
