@@ -130,7 +130,6 @@ void LauncherWin::ResizePlusMinusWinMethod(const QString& s) {
     hide();
     MakeAppImageMethod();
     show();
-    m_placeBeforeOwnHide = pos();
 }
 
 void LauncherWin::AddItemMethod() {
