@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -256,15 +257,38 @@ TEST_F(LauncherActionsTest, TheWindowManagersPlaceAtAMapIsAskedBackAtEveryShow) 
         ASSERT_NE(win, nullptr);
         windowSystem->server.reset();
         windowSystem->buttonHeld = c.buttonHeldBeforeShow;
-        // The window manager answers the map, then takes up what the window asks.
+        // The places the window asks the window system for (its own moves).
+        struct Requests : QObject {
+            QPoint last;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Move && !event->spontaneous())
+                    last = static_cast<QMoveEvent*>(event)->pos();
+                return false;
+            }
+        } requests;
+        win->installEventFilter(&requests);
+        // The window manager answers the map with its place, reports it once more before it
+        // has taken up what the window asks (a busy one does), then takes up the last place the
+        // window asked for. Where the server is asked, Qt's first word after the map may be a
+        // size it kept from before, at the old place.
         const auto mapAnswered = [&] {
-            const QRect answer(win->geometry().topLeft() + offset, win->size());
+            const QPoint asked = win->geometry().topLeft();
+            const QSize size = win->size();
+            requests.last = asked;
+            const QPoint answer = asked + offset;
+            if (c.serverKnown) {
+                windowSystem->server = WindowOnServer{QRect(answer, size), true};
+                win->windowHandle()->resize(size - QSize(100, 0));
+                QCoreApplication::processEvents();
+            }
+            for (int report = 0; report < 2; ++report) {
+                win->windowHandle()->setPosition(answer);
+                QCoreApplication::processEvents();
+            }
             if (c.serverKnown)
-                windowSystem->server = WindowOnServer{answer, true};
-            win->windowHandle()->setPosition(answer.topLeft());
+                windowSystem->server = WindowOnServer{QRect(requests.last, size), true};
+            win->windowHandle()->setGeometry(QRect(requests.last, size));
             QCoreApplication::processEvents();
-            if (c.serverKnown)
-                windowSystem->server = WindowOnServer{win->geometry(), true};
         };
         const std::shared_ptr<int> writes = countWrites();
         for (int show = 0; show < 20; ++show) {

@@ -162,14 +162,15 @@ bool LauncherWin::correctReportedGeometry(bool moveReport) {
     // stands. The window manager's first other place for a shown window is its answer to the
     // map, not the person's: a framing one may put the window where its frame would have left
     // room for a title bar (i3 does, at every map), so the window is asked once more for the
-    // place it was shown at; a window manager that insists keeps its place, which is not
+    // place it was shown at (whichever report comes first: Qt's first may be of a size it
+    // kept from before the map); a window manager that insists keeps its place, which is not
     // stored. After that the server's answer holds.
     const std::optional<WindowOnServer> server = WindowSystem::instance().serverState(this);
     std::optional<QRect> wanted;
     if (server && !server->mapped && isVisible() && m_ownGeometry.isValid())
         wanted = m_ownGeometry;
-    else if (moveReport && m_shownAt &&
-             (server ? server->geometry : geometry()).topLeft() != *m_shownAt) {
+    else if (m_shownAt && (server ? server->geometry.topLeft() != *m_shownAt
+                                  : moveReport && geometry().topLeft() != *m_shownAt)) {
         const QPoint shownAt = *std::exchange(m_shownAt, std::nullopt);
         if (!personHoldsAButton())
             wanted = QRect(shownAt, server ? server->geometry.size() : size());

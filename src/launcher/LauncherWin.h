@@ -193,7 +193,7 @@ private:
     // when it was not taken and the window was set right instead.
     bool correctReportedGeometry(bool moveReport);
     // Where the window was shown, until the window manager has answered the map with a place
-    // of its own (taken up by a reported move only).
+    // of its own (where the server cannot be asked, until a reported move).
     std::optional<QPoint> m_shownAt;
     // Whether a pointer button is held now that was pressed after the window showed.
     bool personHoldsAButton();

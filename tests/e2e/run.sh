@@ -268,7 +268,9 @@ pass "releasing the keys hides it"
 # Super+Alt+Shift, then the keys let go one by one (never Super+Alt alone), then Super+Alt:
 # the window is mapped once, for Super+Alt. A listener notes its maps from before the keys; a
 # mark set on the window once it shows puts the listener's notes in order with ours.
-xev -id "$shown" -event structure -event property > "$work/xev.log" 2>&1 &
+# (The notes are there from the start: the listener may open its file late on a busy machine.)
+: > "$work/xev.log"
+xev -id "$shown" -event structure -event property >> "$work/xev.log" 2>&1 &
 xev_pid=$!
 marks() { grep -c '(_E2E_MARK)' "$work/xev.log" || true; }
 # Set again until noted: the listener may not be listening yet.
