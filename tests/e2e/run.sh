@@ -66,15 +66,17 @@ openbox | xcompmgr)
     wm_pid=$!
     ;;
 i3)
-    # As a person keeps them: our windows float (i3 would tile them), no bar. Its socket
-    # goes in the test's folder.
+    # As a person keeps them: our windows float (i3 would tile them), no bar. Its socket and
+    # its error log go in the test's folder.
+    mkdir -m 700 "$work/wm-run"
     cat > "$work/i3.conf" <<CONFIG
 # i3 config file (v4)
 font pango:monospace 8
 ipc-socket $work/i3-ipc.sock
 for_window [class="(?i)vondrelaskit"] floating enable
 CONFIG
-    XDG_DATA_DIRS=/usr/share i3 -c "$work/i3.conf" --shmlog-size 0 > "$work/wm.log" 2>&1 &
+    XDG_DATA_DIRS=/usr/share XDG_RUNTIME_DIR="$work/wm-run" \
+        i3 -c "$work/i3.conf" --shmlog-size 0 > "$work/wm.log" 2>&1 &
     wm_pid=$!
     ;;
 esac
