@@ -10,7 +10,7 @@ PACKAGES = qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6svg6 libglib2
 # The tests: GoogleTest, and a virtual X session the end-to-end tests drive (a window
 # manager, a compositing manager and an icon theme, as a person's desktop has).
 TEST_PACKAGES = libgtest-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sqlite3 \
-                openbox xcompmgr adwaita-icon-theme
+                openbox i3-wm xcompmgr adwaita-icon-theme
 # The benchmarks: Google Benchmark, and plank, which they compare with.
 BENCH_PACKAGES = libbenchmark-dev plank xvfb libx11-dev libxtst-dev libxdamage-dev x11-apps
 

@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 
 class LauncherActionsTest : public AppTest {
 protected:
@@ -24,6 +26,16 @@ protected:
         ASSERT_NE(win, nullptr);
         win->setWidth(328); // rows of 4
         win->MakeAppImageMethod();
+    }
+    // Counts the statements that would change the file; every one succeeds.
+    std::shared_ptr<int> countWrites() {
+        auto writes = std::make_shared<int>(0);
+        context->setDatabaseFailures([writes](const QString& sql) {
+            if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                ++*writes;
+            return 0;
+        });
+        return writes;
     }
     int column(const char* name) {
         return scalar(QStringLiteral("Select %1 from LauncherWinList").arg(QLatin1String(name)))
@@ -199,15 +211,10 @@ TEST_F(LauncherActionsTest, APlaceIsStoredOnlyWhenThePersonMovesTheWindow) {
     EXPECT_TRUE(onAScreen) << shownAt.x() << "," << shownAt.y();
     EXPECT_EQ(stored(), QStringLiteral("5000,4000,328"));
 
-    // Shows and hides with no move, each map answered by the window manager with its frame's
-    // offset (i3: +2,+18): nothing is written (a read-only file would raise nothing), and
-    // every show asks for the same place, so the window does not creep.
-    int writes = 0;
-    context->setDatabaseFailures([&writes](const QString& sql) {
-        if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-            ++writes;
-        return 0;
-    });
+    // Shows and hides with no move, each map answered by the window manager with a place of
+    // its own: nothing is written (a read-only file would raise nothing), and every show
+    // asks for the same place.
+    const std::shared_ptr<int> writes = countWrites();
     for (int show = 0; show < 3; ++show) {
         SCOPED_TRACE(show);
         win->show();
@@ -215,11 +222,11 @@ TEST_F(LauncherActionsTest, APlaceIsStoredOnlyWhenThePersonMovesTheWindow) {
         EXPECT_EQ(win->pos(), shownAt);
         win->windowHandle()->setPosition(win->pos() + QPoint(2, 18));
         QCoreApplication::processEvents();
-        EXPECT_EQ(win->pos(), shownAt + QPoint(2, 18));
+        EXPECT_EQ(win->pos(), shownAt);
         win->hide();
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(*writes, 0);
     EXPECT_TRUE(desktop->messages.isEmpty());
     context->setDatabaseFailures({});
     EXPECT_EQ(stored(), QStringLiteral("5000,4000,328"));
@@ -249,6 +256,113 @@ TEST_F(LauncherActionsTest, APlaceIsStoredOnlyWhenThePersonMovesTheWindow) {
     QCoreApplication::processEvents();
     windowSystem->buttonHeld = false;
     EXPECT_EQ(stored(), QStringLiteral("300,200,%1").arg(win->Width()));
+}
+
+TEST_F(LauncherActionsTest, TheWindowManagersPlaceAtAMapIsAskedBackAtEveryShow) {
+    // i3 maps a floating window where its frame would leave room for a title bar, which it
+    // then leaves off a frameless window: the window lands 2,18 from where it was asked to be,
+    // at every map. The window shows at its stored place every time, and only the person's
+    // moves reach the row.
+    const QPoint offset(2, 18);
+    const auto stored = [this] {
+        return scalar(QStringLiteral("Select Left || ',' || Top from LauncherWinList where "
+                                     "LauncherWinUID=0"))
+            .toString();
+    };
+    struct Case {
+        const char* name;
+        bool serverKnown;
+        bool buttonHeldBeforeShow; // a file dragged over the desktop while the window shows
+    };
+    for (const Case& c :
+         {Case{"the server unknown", false, false}, Case{"the server asked", true, false},
+          Case{"a file's drag under way", true, true}}) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("Update LauncherWinList set Left=110, Top=140, Width=328"));
+        win = loadWindow(0);
+        ASSERT_NE(win, nullptr);
+        windowSystem->server.reset();
+        windowSystem->buttonHeld = c.buttonHeldBeforeShow;
+        // The places the window asks the window system for (its own moves).
+        struct Requests : QObject {
+            QPoint last;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Move && !event->spontaneous())
+                    last = static_cast<QMoveEvent*>(event)->pos();
+                return false;
+            }
+        } requests;
+        win->installEventFilter(&requests);
+        // The window manager answers the map with its place, reports it once more before it
+        // has taken up what the window asks (a busy one does), then takes up the last place the
+        // window asked for. Where the server is asked, Qt's first word after the map may be a
+        // size it kept from before, at the old place.
+        const auto mapAnswered = [&] {
+            const QPoint asked = win->geometry().topLeft();
+            const QSize size = win->size();
+            requests.last = asked;
+            const QPoint answer = asked + offset;
+            if (c.serverKnown) {
+                windowSystem->server = WindowOnServer{QRect(answer, size), true};
+                win->windowHandle()->resize(size - QSize(100, 0));
+                QCoreApplication::processEvents();
+            }
+            for (int report = 0; report < 2; ++report) {
+                win->windowHandle()->setPosition(answer);
+                QCoreApplication::processEvents();
+            }
+            if (c.serverKnown)
+                windowSystem->server = WindowOnServer{QRect(requests.last, size), true};
+            win->windowHandle()->setGeometry(QRect(requests.last, size));
+            QCoreApplication::processEvents();
+        };
+        const std::shared_ptr<int> writes = countWrites();
+        for (int show = 0; show < 20; ++show) {
+            SCOPED_TRACE(show);
+            win->show();
+            QCoreApplication::processEvents();
+            mapAnswered();
+            ASSERT_EQ(win->pos(), QPoint(110, 140));
+            win->hide();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(*writes, 0);
+        context->setDatabaseFailures({});
+        EXPECT_EQ(stored(), QStringLiteral("110,140"));
+
+        // A window manager that insists on its place keeps it; it is not stored.
+        win->show();
+        QCoreApplication::processEvents();
+        mapAnswered();
+        if (c.serverKnown)
+            windowSystem->server =
+                WindowOnServer{QRect(QPoint(110, 140) + offset, win->size()), true};
+        win->windowHandle()->setPosition(QPoint(110, 140) + offset);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->pos(), QPoint(110, 140) + offset);
+        EXPECT_EQ(stored(), QStringLiteral("110,140"));
+        win->hide();
+        QCoreApplication::processEvents();
+
+        // Dragged by its body, the window is stored where it was dropped and shown there next.
+        win->show();
+        QCoreApplication::processEvents();
+        mapAnswered();
+        QTest::mousePress(win, Qt::LeftButton, {}, QPoint(5, 40));
+        QTest::mouseMove(win, QPoint(105, 140));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(105, 140));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stored(), QStringLiteral("210,240"));
+        win->hide();
+        QCoreApplication::processEvents();
+        win->show();
+        QCoreApplication::processEvents();
+        mapAnswered();
+        EXPECT_EQ(win->pos(), QPoint(210, 240));
+        EXPECT_EQ(stored(), QStringLiteral("210,240"));
+        win->hide();
+        windowSystem->buttonHeld = false;
+    }
 }
 
 TEST_F(LauncherActionsTest, AddItemAsksForAnyItemInTheApplicationsFolder) {

@@ -132,7 +132,6 @@ void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
     hide();
     MakeAppImageMethod();
     show();
-    m_placeBeforeOwnHide = pos();
 }
 
 void LauncherWin::AddItemMethod() {

@@ -101,7 +101,7 @@ void LauncherWin::mousePressEvent(QMouseEvent* event) {
     }
     m_contextPress = false;
     m_pressed = true;
-    m_placeBeforeOwnHide.reset(); // from now on the person places the window
+    m_shownAt.reset(); // from now on the person places the window
     m_pressGlobal = event->globalPosition().toPoint();
     m_pressWindowPos = pos();
 }
@@ -150,7 +150,7 @@ void LauncherWin::moveEvent(QMoveEvent* event) {
             return;
         // The window manager's place (a frame's offset at a map) is not the person's; one it
         // reports while the person holds a button, outside our own drag, is.
-        if (m_pressed || !WindowSystem::instance().pointerButtonHeld())
+        if (m_pressed || !personHoldsAButton())
             m_placedAt = pos();
     }
     m_ownGeometry = geometry();
@@ -161,23 +161,38 @@ bool LauncherWin::correctReportedGeometry(bool moveReport) {
     // Until the window manager has taken up our Show, the server still has the window as it
     // was before (at first, where the native window was made): a report then, such as the
     // answer to the raise that comes with every Show, carries that, and what we asked for
-    // stands. Once it is mapped, the server's own answer holds (a person may move the window
-    // with the window manager), except that after our own Show the window stays where it was
-    // before the Hide. Where the server cannot be asked, a report of the place we keep anyway
-    // leaves that place kept for the report still to come.
+    // stands. The window manager's first other place for a shown window is its answer to the
+    // map, not the person's: a framing one may put the window where its frame would have left
+    // room for a title bar (i3 does, at every map), so the window is asked once more for the
+    // place it was shown at (whichever report comes first: Qt's first may be of a size it
+    // kept from before the map); a window manager that insists keeps its place, which is not
+    // stored. After that the server's answer holds.
     const std::optional<WindowOnServer> server = WindowSystem::instance().serverState(this);
     std::optional<QRect> wanted;
     if (server && !server->mapped && isVisible() && m_ownGeometry.isValid())
         wanted = m_ownGeometry;
-    else if (moveReport && m_placeBeforeOwnHide && (server || pos() != *m_placeBeforeOwnHide))
-        wanted = QRect(*std::exchange(m_placeBeforeOwnHide, std::nullopt),
-                       server ? server->geometry.size() : size());
-    else if (server)
+    else if (m_shownAt && (server ? server->geometry.topLeft() != *m_shownAt
+                                  : moveReport && geometry().topLeft() != *m_shownAt)) {
+        const QPoint shownAt = *std::exchange(m_shownAt, std::nullopt);
+        if (!personHoldsAButton())
+            wanted = QRect(shownAt, server ? server->geometry.size() : size());
+        else if (server)
+            wanted = server->geometry;
+    } else if (server)
         wanted = server->geometry;
     if (!wanted || *wanted == geometry())
         return false;
     setGeometry(*wanted); // composed and stored by the events this sends
     return true;
+}
+
+bool LauncherWin::personHoldsAButton() {
+    // A person moving the window with the window manager presses a button while it shows: a
+    // button held since before (a file dragged over the desktop) moves nothing of ours.
+    const bool held = WindowSystem::instance().pointerButtonHeld();
+    if (!held)
+        m_buttonHeldSinceShow = false;
+    return held && !m_buttonHeldSinceShow;
 }
 
 void LauncherWin::showEvent(QShowEvent* event) {
@@ -192,13 +207,14 @@ void LauncherWin::showEvent(QShowEvent* event) {
         move(at);
     // What the window is shown with is ours, whatever a report from before the Show says.
     m_ownGeometry = geometry();
+    m_shownAt = m_ownGeometry.topLeft();
+    m_buttonHeldSinceShow = WindowSystem::instance().pointerButtonHeld();
     ImageWindow::showEvent(event);
     CheckVisibleTimerWin::instance()->LauncherWinShown();
 }
 
 void LauncherWin::hideEvent(QHideEvent* event) {
-    // Only our own Hide-compose-Show keeps the place across the re-mapping.
-    m_placeBeforeOwnHide.reset();
+    m_shownAt.reset();
     ImageWindow::hideEvent(event);
 }
 
@@ -206,7 +222,7 @@ void LauncherWin::resizeEvent(QResizeEvent* event) {
     if (event->spontaneous()) {
         if (correctReportedGeometry(false))
             return;
-        if (m_pressed || !WindowSystem::instance().pointerButtonHeld())
+        if (m_pressed || !personHoldsAButton())
             m_placedWidth = Width();
     }
     m_ownGeometry = geometry();

@@ -235,10 +235,14 @@ private:
     // stored once the lock is gone.
     QTimer* m_placeRetry = nullptr;
     // A geometry the window system reports is checked before it is composed or stored; true
-    // when it was not taken and the window was set right instead. A place kept across our own
-    // Hide-compose-Show is taken up by a reported move only.
+    // when it was not taken and the window was set right instead.
     bool correctReportedGeometry(bool moveReport);
-    std::optional<QPoint> m_placeBeforeOwnHide;
+    // Where the window was shown, until the window manager has answered the map with a place
+    // of its own (where the server cannot be asked, until a reported move).
+    std::optional<QPoint> m_shownAt;
+    // Whether a pointer button is held now that was pressed after the window showed.
+    bool personHoldsAButton();
+    bool m_buttonHeldSinceShow = false;
     // The geometry the window was last given by us, or taken from a report we accepted.
     QRect m_ownGeometry;
     QPointer<RemovalAnimation> m_removal; // a child: it goes with the window
