@@ -10,66 +10,72 @@ PACKAGES = qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6svg6 libglib2
 # The tests: GoogleTest, and a virtual X session the end-to-end tests drive (a window
 # manager, a compositing manager and an icon theme, as a person's desktop has).
 TEST_PACKAGES = libgtest-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sqlite3 \
-                openbox xcompmgr adwaita-icon-theme
+                openbox i3-wm xcompmgr adwaita-icon-theme
 # The benchmarks: Google Benchmark; the X benchmark's own server (Xvfb), its listening client
 # (xev, without which the server does not track the keys it presses), xwatch's libraries, and
 # plank, which it compares with.
 BENCH_PACKAGES = libbenchmark-dev xvfb x11-utils libx11-dev libxtst-dev libxdamage-dev plank
 
-.PHONY: all setup setup-test setup-bench install-packages build build-launcher run test bench clean
+.PHONY: all setup setup-test setup-bench build build-launcher run test bench clean
+
+# The steps (set-up, configuring, building) run one after another even under make -j; the
+# build itself runs in parallel.
+.NOTPARALLEL:
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+
+# Configuring prints a page of findings, Qt's optional parts included (such as XKB, which only
+# Qt's private API needs): they go to $(BUILD)/configure.log, all shown if configuring fails.
+CONFIGURE = mkdir -p $(BUILD) && cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+                >$(BUILD)/configure.log 2>&1 && sed '/^-- /d' $(BUILD)/configure.log \
+            || { cat $(BUILD)/configure.log; exit 1; }
+# A build shows the targets as they are made and whatever the compiler says (warnings, errors
+# in full), not a line per file; all of it goes to $(BUILD)/build.log.
+BUILD_QUIETLY = cmake --build $(BUILD) -j $(JOBS) $(1) -- --no-print-directory 2>&1 \
+                | tee $(BUILD)/build.log | sed -u -E '/^\[ *[0-9]+%\] /{/ Built target /!d;/_autogen$$/d};/^-- /d'
 
 all: build
 
 setup:
-	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+	@bash tools/install-packages $(PACKAGES)
 
 setup-test:
-	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES) $(TEST_PACKAGES)"
+	@bash tools/install-packages $(PACKAGES) $(TEST_PACKAGES)
 
 setup-bench:
-	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES) $(BENCH_PACKAGES)"
-
-install-packages:
-	@missing=""; for p in $(WANTED); do \
-	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:$$missing"; \
-	    if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
-	    $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	    $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	@bash tools/install-packages $(PACKAGES) $(BENCH_PACKAGES)
 
 $(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(CONFIGURE)
 
 build: setup $(BUILD)/Makefile
-	cmake --build $(BUILD) -j $(JOBS)
+	@$(call BUILD_QUIETLY)
 
 # The launcher alone: the tests and benchmarks are built by make test and make bench.
 build-launcher: setup $(BUILD)/Makefile
-	cmake --build $(BUILD) -j $(JOBS) --target vondrelaskit
+	@$(call BUILD_QUIETLY,--target vondrelaskit)
 
+# Without a display there is nothing to run, and nothing went wrong: the launcher is built and
+# the message says where to start it, as the last thing printed.
 run: build-launcher
 	@if [ -z "$$DISPLAY" ]; then \
-	    echo "Vondrelaskit shows its windows in your X11 session, and DISPLAY is not set here"; \
-	    echo "(a text console, or a remote shell without X forwarding)."; \
+	    echo "Built $(CURDIR)/$(BUILD)/vondrelaskit. It shows its windows in your X11 session, and"; \
+	    echo "DISPLAY is not set here (a text console, or a remote shell without X forwarding)."; \
 	    echo "Start it from a terminal in the X session:  make run  or  $(CURDIR)/$(BUILD)/vondrelaskit"; \
-	    echo "(A virtual X server such as Xvfb runs it on a screen no one can see: the tests use one.)"; \
-	    exit 1; \
+	else \
+	    echo $(BUILD)/vondrelaskit; exec $(BUILD)/vondrelaskit; \
 	fi
-	$(BUILD)/vondrelaskit
 
 # Configured again so that a build made before GoogleTest or Google Benchmark was installed
 # picks them up.
 test: setup-test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+	@$(CONFIGURE)
+	@$(call BUILD_QUIETLY)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup-bench
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+	@$(CONFIGURE)
+	@$(call BUILD_QUIETLY)
 	$(BUILD)/bench/vondrelaskit_bench
 	@if [ -x $(BUILD)/bench/vondrelaskit_xbench ]; then $(BUILD)/bench/vondrelaskit_xbench; \
 	else echo "X11 benchmarks not built: libx11-dev, libxtst-dev and libxdamage-dev are needed"; fi

@@ -126,15 +126,15 @@ QString StoredMaskTextOf(const QImage& argbIcon) {
     return GlobalModule::StoredIconText(mask);
 }
 
-void FillWindows(Database& db, int windows, int items, int iconSize, int width) {
+bool FillWindows(Database& db, int windows, int items, int iconSize, int width) {
     // 64 different icons, reused in turn: each item still holds its own stored text.
     std::vector<std::pair<QString, QString>> texts;
     for (int i = 0; i < 64; ++i) {
         const QImage icon = PhotoIcon(1000 + i);
         texts.emplace_back(StoredIconTextOf(icon), StoredMaskTextOf(icon));
     }
-    db.SQLExecute(QStringLiteral("Delete From LauncherWinList"));
-    db.SQLExecute(QStringLiteral("Delete From LauncherList"));
+    bool written = db.SQLExecute(QStringLiteral("Delete From LauncherWinList")) &&
+                   db.SQLExecute(QStringLiteral("Delete From LauncherList"));
     int uid = 1;
     for (int w = 0; w < windows; ++w) {
         DatabaseRecord win;
@@ -150,7 +150,7 @@ void FillWindows(Database& db, int windows, int items, int iconSize, int width) 
         win.IntegerColumn(QStringLiteral("TitleTextSize"), 12);
         win.IntegerColumn(QStringLiteral("WinColor"), 0x3366CC);
         win.IntegerColumn(QStringLiteral("TransparentValue"), 0);
-        db.InsertRecord(QStringLiteral("LauncherWinList"), win);
+        written = written && db.InsertRecord(QStringLiteral("LauncherWinList"), win);
         for (int i = 0; i < items; ++i, ++uid) {
             const auto& text = texts[size_t(uid) % texts.size()];
             DatabaseRecord rec;
@@ -161,8 +161,8 @@ void FillWindows(Database& db, int windows, int items, int iconSize, int width) 
             rec.Column(QStringLiteral("AppPath"), QStringLiteral("/usr/bin/true"));
             rec.Column(QStringLiteral("Icon"), text.first);
             rec.Column(QStringLiteral("IconMask"), text.second);
-            db.InsertRecord(QStringLiteral("LauncherList"), rec);
+            written = written && db.InsertRecord(QStringLiteral("LauncherList"), rec);
         }
     }
-    db.Commit();
+    return written && db.Commit();
 }

@@ -41,7 +41,9 @@ void WritePhotoApps(const QString& folder, const QString& iconFolder, int n);
 
 // Replaces every window of the database with `windows` windows of `items` items each, their
 // icons and masks stored as a first run stores them (JPEG text of the 128-pixel picture).
-void FillWindows(Database& db, int windows, int items, int iconSize = 48, int width = 640);
+// False when a row could not be written.
+[[nodiscard]] bool FillWindows(Database& db, int windows, int items, int iconSize = 48,
+                               int width = 640);
 
 // The text of an icon and of its mask as a first run stores them.
 QString StoredIconTextOf(const QImage& argbIcon);

@@ -69,8 +69,9 @@ void writeThemedApps(BenchEnvironment& env, int n) {
     });
 }
 
-// The files as the items of window 0, with a stored icon each.
-void storeItems(Database& db, const QStringList& paths) {
+// The files as the items of window 0, with a stored icon each; false when a row could not be
+// written.
+bool storeItems(Database& db, const QStringList& paths) {
     const QString icon = StoredIconTextOf(PhotoIcon(1)), mask = StoredMaskTextOf(PhotoIcon(1));
     for (int i = 0; i < paths.size(); ++i) {
         DatabaseRecord rec;
@@ -81,9 +82,10 @@ void storeItems(Database& db, const QStringList& paths) {
         rec.Column(QStringLiteral("AppPath"), paths[i]);
         rec.Column(QStringLiteral("Icon"), icon);
         rec.Column(QStringLiteral("IconMask"), mask);
-        db.InsertRecord(QStringLiteral("LauncherList"), rec);
+        if (!db.InsertRecord(QStringLiteral("LauncherList"), rec))
+            return false;
     }
-    db.Commit();
+    return bool(db.Commit());
 }
 
 // Lets the event loop run until done() holds (or two minutes have gone); `longest` keeps
@@ -109,7 +111,10 @@ void BM_EditorSave500DocumentsOfTenKinds(benchmark::State& state) {
         BenchEnvironment env;
         installThemes(env);
         GlobalModule::MakeDBMethod();
-        storeItems(*GlobalModule::DBConnectMethod(), writeDocuments(env, kItems));
+        if (!storeItems(*GlobalModule::DBConnectMethod(), writeDocuments(env, kItems))) {
+            state.SkipWithError("the items could not be stored");
+            break;
+        }
         GlobalModule::LoadLauncherWinMethod();
         LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
         window->EditLauncherWinMethod();
@@ -186,6 +191,7 @@ BENCHMARK(BM_FirstRun20000Applications)->Unit(benchmark::kMillisecond)->Iteratio
 // n files of ten kinds dropped at once on an empty window, until the window holds them.
 void dropFiles(benchmark::State& state, int n) {
     qint64 longest = 0;
+    int compositions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchEnvironment env;
@@ -198,6 +204,8 @@ void dropFiles(benchmark::State& state, int n) {
         for (const QString& path : writeDocuments(env, n))
             urls << QUrl::fromLocalFile(path);
         data.setUrls(urls);
+        compositions = 0;
+        QObject::connect(window, &LauncherWin::composed, [&compositions] { ++compositions; });
         state.ResumeTiming();
         QElapsedTimer dropping;
         dropping.start();
@@ -209,6 +217,7 @@ void dropFiles(benchmark::State& state, int n) {
         const bool done = runUntil(
             [window, n] { return window->LauncherItemArr->size() == size_t(n); }, &longest);
         state.PauseTiming();
+        runUntil([window] { return !window->DropsPending() && !window->CompositionPending(); });
         if (!done || !env.desktop->messages.isEmpty()) {
             qWarning("drop: %d items, messages: %s", int(window->LauncherItemArr->size()),
                      qPrintable(env.desktop->messages.join(QLatin1Char('|'))));
@@ -220,6 +229,8 @@ void dropFiles(benchmark::State& state, int n) {
     }
     // The longest the GUI thread was held at once (the drop's event, or a round of events).
     state.counters["longest_step_ms"] = double(longest);
+    // How often the window was composed for the last drop: twice a second and at its end.
+    state.counters["compositions"] = compositions;
 }
 
 void BM_Drop500Files(benchmark::State& state) {

@@ -103,12 +103,16 @@ void BM_RemoveItem(benchmark::State& state) {
         f.close();
         w->DropAppMethod(FolderItem(file));
     }
+    while (w->CompositionPending())
+        QCoreApplication::processEvents();
     QElapsedTimer animation;
     double animationMs = 0;
     for (auto _ : state) {
         if (w->LauncherItemArr->empty())
             break;
-        w->CurrSelAppIndex = 0;
+        // The contextual press on the first icon selects it, as for the menu.
+        const AppListModel::value_type first = w->LauncherItemArr->front();
+        w->Event_MouseDown(first->Left(), first->Top(), true);
         w->RemoveItemMethod();
         state.PauseTiming();
         animation.start();
@@ -152,8 +156,8 @@ BENCHMARK(BM_FitOneIcon48)->Unit(benchmark::kMicrosecond);
 void BM_MakeAppImageMethod(benchmark::State& state) {
     BenchEnvironment env;
     LauncherWin w;
-    w.LauncherWinName = QStringLiteral("apple");
-    w.IconSize = 48;
+    w.setLauncherWinName(QStringLiteral("apple"));
+    w.setIconSize(48);
     w.SpaceForIconSizeValueSelectMethod();
     w.setWidth(640);
     for (int i = 0; i < state.range(0); ++i)
@@ -171,7 +175,8 @@ BENCHMARK(BM_MakeAppImageMethod)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::
 void BM_LoadTenWindowsOfHundredItems(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
-    FillWindows(*GlobalModule::DBConnectMethod(), 10, 100);
+    if (!FillWindows(*GlobalModule::DBConnectMethod(), 10, 100))
+        state.SkipWithError("the windows could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod();
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
@@ -183,7 +188,8 @@ BENCHMARK(BM_LoadTenWindowsOfHundredItems)->Unit(benchmark::kMillisecond)->Itera
 void BM_LoadOneWindowOfFiveThousandItems(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
-    FillWindows(*GlobalModule::DBConnectMethod(), 1, 5000, 48, 1200);
+    if (!FillWindows(*GlobalModule::DBConnectMethod(), 1, 5000, 48, 1200))
+        state.SkipWithError("the window could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod();
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());

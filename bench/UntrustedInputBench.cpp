@@ -63,11 +63,12 @@ void BM_StartWithAHugeStoredPicture(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
     Database& db = *GlobalModule::DBConnectMethod();
-    FillWindows(db, 1, 20);
     const QString text = base64(hugeJpeg(int(state.range(0))));
-    db.SQLExecute(QStringLiteral("Update LauncherList set Icon='%1', IconMask='%1' where "
-                                 "AppUID=(Select MIN(AppUID) from LauncherList)")
-                      .arg(text));
+    if (!FillWindows(db, 1, 20) ||
+        !db.SQLExecute(QStringLiteral("Update LauncherList set Icon=?, IconMask=? where "
+                                      "AppUID=(Select MIN(AppUID) from LauncherList)"),
+                       {text, text}))
+        state.SkipWithError("the windows could not be stored");
     const long before = peakResidentKiB();
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod();

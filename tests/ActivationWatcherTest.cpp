@@ -276,7 +276,7 @@ TEST_F(ActivationWatcherTest, ShowingAndHidingKeepTheComposedPicture) {
         GlobalModule::LauncherWinArr.push_back(makeWindow(4));
     std::vector<qint64> keys0;
     for (const auto& w : GlobalModule::LauncherWinArr)
-        keys0.push_back(w->pic.cacheKey());
+        keys0.push_back(w->pic().cacheKey());
     for (int i = 0; i < 3; ++i) {
         desktop->held = keys("CO");
         tick();
@@ -286,7 +286,7 @@ TEST_F(ActivationWatcherTest, ShowingAndHidingKeepTheComposedPicture) {
         QCoreApplication::processEvents();
     }
     for (size_t i = 0; i < keys0.size(); ++i)
-        EXPECT_EQ(GlobalModule::LauncherWinArr[i]->pic.cacheKey(), keys0[i]) << i;
+        EXPECT_EQ(GlobalModule::LauncherWinArr[i]->pic().cacheKey(), keys0[i]) << i;
 }
 
 TEST(ModifierMaskTest, XModifierMaskGivesTheFourKeys) {

@@ -64,7 +64,7 @@ TEST_F(AppContextTest, AWindowsRequestsReachWhatStartUpWired) {
             WireStartUp(inner);
         GlobalModule::MyPref = std::make_unique<PrefClass>();
         LauncherWin* w = GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>());
-        w->LauncherWinName = QStringLiteral("asked");
+        w->setLauncherWinName(QStringLiteral("asked"));
         w->CloseMethod();
         ASSERT_EQ(CloseLauncherAlertWin::openInstance() != nullptr, wired);
         if (wired) {

@@ -17,16 +17,19 @@
 #include "store/PrefClass.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <optional>
 
 #include "platform/Desktop.h"
 
+#include <csignal>
 #include <unistd.h>
 
 class AppStartTest : public AppTest {
@@ -71,7 +74,7 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("english"));
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath()));
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherWinName, QStringLiteral("apple"));
+    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherWinName(), QStringLiteral("apple"));
     EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherItemArr->size(), 1u);
     EXPECT_FALSE(languageDialogShown());
     EXPECT_TRUE(desktop->messages.isEmpty());
@@ -329,4 +332,37 @@ TEST_F(InstanceLockTest, ALockThatCannotBeMadeIsAFailureNotARunningCopy) {
     const InstanceLock lock = InstanceLock::Take();
     EXPECT_EQ(lock.outcome, InstanceLock::Outcome::Failed);
     EXPECT_FALSE(lock.error.isEmpty());
+}
+
+// A signal ends the launcher even when its GUI thread is stuck and never returns to the
+// event loop: the backstop the first signal sets off ends the process, with status 0.
+TEST(SignalEndTest, ASignalEndsAProcessWhoseGuiThreadIsStuck) {
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    std::vector<std::unique_ptr<QProcess>> stuck;
+    for (int sig : signals) {
+        auto& p = stuck.emplace_back(std::make_unique<QProcess>());
+        p->start(QStringLiteral(VONDRELASKIT_STUCK_ON_SIGNAL), {});
+        ASSERT_TRUE(p->waitForStarted(30000)) << sig;
+    }
+    for (size_t i = 0; i < stuck.size(); ++i) {
+        QProcess& p = *stuck[i];
+        ASSERT_TRUE(p.canReadLine() || p.waitForReadyRead(30000)) << signals[i];
+        EXPECT_EQ(p.readLine(), QByteArray("ready\n"));
+        ASSERT_EQ(::kill(pid_t(p.processId()), signals[i]), 0);
+    }
+    // A bound for a process that never ends, not a time it must keep.
+    const QDeadlineTimer bound(30000);
+    for (size_t i = 0; i < stuck.size(); ++i) {
+        QProcess& p = *stuck[i];
+        const bool ended = p.state() == QProcess::NotRunning ||
+                           p.waitForFinished(int(qMax<qint64>(1, bound.remainingTime())));
+        EXPECT_TRUE(ended) << "still running after signal " << signals[i];
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+            continue;
+        }
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signals[i];
+        EXPECT_EQ(p.exitCode(), 0) << signals[i];
+    }
 }

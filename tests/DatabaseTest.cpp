@@ -3,11 +3,7 @@
 #include "platform/Database.h"
 
 #include <QFile>
-
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include <functional>
 
 namespace {
 
@@ -31,11 +27,9 @@ protected:
         EXPECT_TRUE(db->CreateDatabaseFile());
         EXPECT_TRUE(db->Connect());
         db->AutoCommit = autoCommit;
-        for (const char* sql : {kItemTable, kWindowTable}) {
-            db->SQLExecute(QString::fromLatin1(sql));
-            EXPECT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
-        }
-        db->Commit();
+        for (const char* sql : {kItemTable, kWindowTable})
+            EXPECT_TRUE(Succeeded(db->SQLExecute(QString::fromLatin1(sql))));
+        EXPECT_TRUE(Succeeded(db->Commit()));
         return db;
     }
 
@@ -45,8 +39,7 @@ protected:
         rec.IntegerColumn(QStringLiteral("AppUID"), uid);
         rec.IntegerColumn(QStringLiteral("AppSEQ"), uid);
         rec.Column(QStringLiteral("AppName"), name);
-        db.InsertRecord(QStringLiteral("LauncherList"), rec);
-        ASSERT_FALSE(db.Error()) << db.ErrorMessage().toStdString();
+        ASSERT_TRUE(Succeeded(db.InsertRecord(QStringLiteral("LauncherList"), rec)));
     }
     // Items 0 .. n-1 named "item <n>".
     static void insertItems(Database& db, qint64 window, int n) {
@@ -84,8 +77,7 @@ TEST_F(DatabaseTest, OnlyTheColumnsSetAreWritten) {
     rec.BooleanColumn(QStringLiteral("ViewName"), true);
     rec.BooleanColumn(QStringLiteral("ViewBackPanel"), false);
     rec.IntegerColumn(QStringLiteral("WinColor"), 0xFF8000);
-    db->InsertRecord(QStringLiteral("LauncherWinList"), rec);
-    ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
+    ASSERT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherWinList"), rec)));
 
     auto rs = db->SQLSelect(QStringLiteral(
         "Select typeof(Left), typeof(Top), typeof(IconSize), typeof(ViewTitleMenu), "
@@ -131,8 +123,8 @@ TEST_F(DatabaseTest, VarcharWindowNumberMatchesBareDecimal) {
         names << rs->Field(QStringLiteral("AppName")).StringValue();
     EXPECT_EQ(names, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
 
-    db->SQLExecute(QStringLiteral("Delete from LauncherList where LauncherWinUID=0"));
-    ASSERT_FALSE(db->Error());
+    ASSERT_TRUE(Succeeded(
+        db->SQLExecute(QStringLiteral("Delete from LauncherList where LauncherWinUID=0"))));
     rs = db->SQLSelect(QStringLiteral("Select count(*) from LauncherList"));
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(rs->IdxField(1).IntegerValue(), 2);
@@ -150,8 +142,7 @@ TEST_F(DatabaseTest, CursorEditUpdateWritesTheCurrentRow) {
     rs->Edit();
     rs->Field(QStringLiteral("AppName")).setStringValue(QStringLiteral("renamed'; --"));
     rs->Field(QStringLiteral("AppSEQ")).setIntegerValue(9);
-    rs->Update();
-    ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
+    ASSERT_TRUE(Succeeded(rs->Update()));
     rs->Close();
 
     // Seen by another connection on the same file.
@@ -183,8 +174,7 @@ TEST_F(DatabaseTest, EveryRowEditedWhileTheCursorMoves) {
         rs->Field(QStringLiteral("AppName")).setStringValue(QStringLiteral("renamed"));
         rs->Field(QStringLiteral("AppSEQ"))
             .setIntegerValue(rs->Field(QStringLiteral("AppUID")).IntegerValue() + 10);
-        rs->Update();
-        ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
+        ASSERT_TRUE(Succeeded(rs->Update()));
         rs->MoveNext();
     }
     EXPECT_EQ(seen, QStringList({"item 0", "item 1", "item 2", "item 3", "item 4"}));
@@ -204,7 +194,7 @@ TEST_F(DatabaseTest, EveryRowEditedWhileTheCursorMoves) {
 TEST_F(DatabaseTest, WritesAndCommitWhileAQueryIsRead) {
     auto db = openScratch(/*autoCommit=*/false);
     insertItems(*db, 1, 4);
-    db->Commit();
+    ASSERT_TRUE(Succeeded(db->Commit()));
 
     auto rs = db->SQLSelect(QStringLiteral("Select AppUID from LauncherList where "
                                            "LauncherWinUID=1 order by AppUID"));
@@ -214,12 +204,11 @@ TEST_F(DatabaseTest, WritesAndCommitWhileAQueryIsRead) {
         const qint64 uid = rs->IdxField(1).IntegerValue();
         seen.push_back(uid);
         insertItem(*db, 2, uid, QStringLiteral("copy"));
-        db->SQLExecute(QStringLiteral("Update LauncherList set AppName='read' where "
-                                      "LauncherWinUID=1 and AppUID=") +
-                       QString::number(uid));
-        ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
-        db->Commit();
-        ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
+        ASSERT_TRUE(
+            Succeeded(db->SQLExecute(QStringLiteral("Update LauncherList set AppName='read' where "
+                                                    "LauncherWinUID=1 and AppUID=?"),
+                                     {uid})));
+        ASSERT_TRUE(Succeeded(db->Commit()));
         rs->MoveNext();
     }
     EXPECT_EQ(seen, std::vector<qint64>({0, 1, 2, 3}));
@@ -264,8 +253,7 @@ TEST_F(DatabaseTest, ClosingTheConnectionEndsItsOpenCursors) {
 TEST_F(DatabaseTest, ChangesWithoutAutoCommitBecomeVisibleOnCommit) {
     auto db = openScratch(/*autoCommit=*/false);
     insertItem(*db, 0, 0, QStringLiteral("pending"));
-    db->Commit();
-    ASSERT_FALSE(db->Error());
+    ASSERT_TRUE(Succeeded(db->Commit()));
 
     Database other;
     other.DatabaseFile = scratch(QStringLiteral("scratch.rdb"));
@@ -276,46 +264,48 @@ TEST_F(DatabaseTest, ChangesWithoutAutoCommitBecomeVisibleOnCommit) {
     EXPECT_EQ(rs->IdxField(1).StringValue(), QStringLiteral("pending"));
 }
 
-TEST_F(DatabaseTest, BadQueryGivesNullAndSetsTheError) {
-    auto db = openScratch();
-    struct Case {
-        const char* query;
-        const char* messagePart;
-    };
-    const Case cases[] = {
-        {"Select * from NoSuchTable", "no such table"},
-        {"Select NoSuchColumn from LauncherList", "no such column"},
-        {"Selec AppName frm LauncherList", "syntax error"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.query);
-        EXPECT_EQ(db->SQLSelect(QString::fromLatin1(c.query)), nullptr);
-        EXPECT_TRUE(db->Error());
-        EXPECT_NE(db->ErrorCode(), 0);
-        EXPECT_TRUE(db->ErrorMessage().contains(QLatin1String(c.messagePart)))
-            << db->ErrorMessage().toStdString();
-        // The next good operation clears it.
-        EXPECT_NE(db->SQLSelect(QStringLiteral("Select 1")), nullptr);
-        EXPECT_FALSE(db->Error());
-    }
-}
-
-TEST_F(DatabaseTest, FailedStatementAndInsertSetTheError) {
+TEST_F(DatabaseTest, AFailedCallTellsTheEnginesCodeAndMessage) {
     auto db = openScratch();
     insertItem(*db, 0, 0, QStringLiteral("a"));
     DatabaseRecord duplicate; // same key
     duplicate.IntegerColumn(QStringLiteral("LauncherWinUID"), 0);
     duplicate.IntegerColumn(QStringLiteral("AppUID"), 0);
     duplicate.IntegerColumn(QStringLiteral("AppSEQ"), 5);
-    db->InsertRecord(QStringLiteral("LauncherList"), duplicate);
-    EXPECT_TRUE(db->Error());
-    EXPECT_NE(db->ErrorCode(), 0);
-    EXPECT_FALSE(db->ErrorMessage().isEmpty());
-
-    db->SQLExecute(QString::fromLatin1(kItemTable)); // exists already
-    EXPECT_TRUE(db->Error());
-    EXPECT_TRUE(db->ErrorMessage().contains(QLatin1String("already exists")))
-        << db->ErrorMessage().toStdString();
+    const auto select = [&db](const char* query) {
+        const DatabaseSelection rows = db->SQLSelect(QString::fromLatin1(query));
+        EXPECT_EQ(rows, nullptr);
+        return rows.Result();
+    };
+    const struct {
+        const char* name;
+        std::function<DatabaseResult()> call;
+        const char* messagePart;
+    } cases[] = {
+        {"no table", [&] { return select("Select * from NoSuchTable"); }, "no such table"},
+        {"no column", [&] { return select("Select NoSuchColumn from LauncherList"); },
+         "no such column"},
+        {"syntax", [&] { return select("Selec AppName frm LauncherList"); }, "syntax error"},
+        {"duplicate key",
+         [&] { return db->InsertRecord(QStringLiteral("LauncherList"), duplicate); }, "UNIQUE"},
+        {"table exists", [&] { return db->SQLExecute(QString::fromLatin1(kItemTable)); },
+         "already exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DatabaseResult r = c.call();
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.ErrorCode(), 0);
+        EXPECT_FALSE(r.Busy());
+        EXPECT_FALSE(r.FileFailed());
+        EXPECT_TRUE(r.ErrorMessage().contains(QLatin1String(c.messagePart)))
+            << r.ErrorMessage().toStdString();
+        // The connection keeps the last outcome too, until the next call.
+        EXPECT_EQ(db->ErrorCode(), r.ErrorCode());
+        const DatabaseSelection good = db->SQLSelect(QStringLiteral("Select 1"));
+        EXPECT_NE(good, nullptr);
+        EXPECT_TRUE(Succeeded(good.Result()));
+        EXPECT_FALSE(db->Error());
+    }
 }
 
 TEST_F(DatabaseTest, ConnectToAMissingFileFailsWithoutCreatingIt) {

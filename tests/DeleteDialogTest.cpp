@@ -25,8 +25,10 @@ protected:
         makeDatabase();
     }
 
-    // Stored windows 1 and 2 with their items, loaded as at start.
+    // Stored windows 1 and 2 with their items (a scratch file), loaded as at start.
     void addWindows(int itemsOfFirst = 3) {
+        const QString file = scratch(QStringLiteral("item"));
+        writeFile(file, "x");
         for (int uid : {1, 2}) {
             exec(QStringLiteral("Insert Into LauncherWinList(LauncherWinUID, LauncherWinName, "
                                 "Width, Left, Top, IconSize, ViewName, ViewTitleMenu, "
@@ -36,16 +38,17 @@ protected:
             const int items = uid == 1 ? itemsOfFirst : 2;
             for (int i = 0; i < items; ++i)
                 exec(QStringLiteral("Insert Into LauncherList(LauncherWinUID, AppUID, AppSEQ, "
-                                    "AppName, AppPath) Values (%1, %2, %2, 'item', '/nowhere')")
+                                    "AppName, AppPath) Values (%1, %2, %2, 'item', '%3')")
                          .arg(uid)
-                         .arg(i));
+                         .arg(i)
+                         .arg(file));
         }
         loadWindow(1);
     }
 
     LauncherWin* window(int uid) {
         for (const auto& w : GlobalModule::LauncherWinArr)
-            if (w->LauncherWinUID == uid)
+            if (w->LauncherWinUID() == uid)
                 return w.get();
         return nullptr;
     }
@@ -117,8 +120,8 @@ TEST_F(DeleteDialogTest, QuestionAndCount) {
         SCOPED_TRACE(c.name);
         GlobalModule::MyPref->Language = QString::fromLatin1(c.language);
         LauncherWin w;
-        w.LauncherWinName = QString::fromUtf8(c.name);
-        w.LauncherWinUID = 7;
+        w.setLauncherWinName(QString::fromUtf8(c.name));
+        w.setLauncherWinUID(7);
         for (int i = 0; i < c.items; ++i)
             w.LauncherItemArr->push_back(std::make_shared<AppListClass>());
         ConnectLauncherWinRequests(w);
@@ -127,7 +130,7 @@ TEST_F(DeleteDialogTest, QuestionAndCount) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->SelfWin, &w);
         EXPECT_EQ(d->DeleteLauncherWinUID, 7);
-        EXPECT_EQ(d->LauncherWinName, w.LauncherWinName);
+        EXPECT_EQ(d->LauncherWinName, w.LauncherWinName());
         EXPECT_EQ(d->ItemCount, c.items);
         EXPECT_EQ(d->InfoTextValue(), c.info);
         EXPECT_EQ(d->CountTextValue(), c.count);
@@ -142,9 +145,9 @@ TEST_F(DeleteDialogTest, DeleteRemovesTheRowsAndTheWindow) {
     addWindows();
     QPointer<LauncherWin> w = window(1);
     w->show();
-    w->myTempRunIconWin = std::make_unique<TempRunIconWin>();
-    w->myTempRunIconWin->show();
-    QPointer<TempRunIconWin> popup = w->myTempRunIconWin.get();
+    w->LaunchItemMethod(0); // the launch's pop-up shows
+    QPointer<TempRunIconWin> popup = w->myTempRunIconWin();
+    ASSERT_TRUE(popup && popup->isVisible());
     w->CloseMethod();
     CloseLauncherAlertWin* d = dialog();
     EXPECT_EQ(d->ItemCount, 3);
@@ -258,8 +261,8 @@ TEST_F(DeleteDialogTest, AnOpenDialogIsTurnedToAnotherWindow) {
 TEST_F(DeleteDialogTest, AWindowNoLongerListedOnlyLosesItsRows) {
     addWindows();
     LauncherWin outside;
-    outside.LauncherWinUID = 2;
-    outside.LauncherWinName = QStringLiteral("Window 2");
+    outside.setLauncherWinUID(2);
+    outside.setLauncherWinName(QStringLiteral("Window 2"));
     ConnectLauncherWinRequests(outside);
     outside.CloseMethod();
     // Window 2 is no longer in the list when Delete is pressed.
@@ -279,7 +282,7 @@ TEST_F(DeleteDialogTest, ALongNameWrapsAndTheDialogGrowsToShowIt) {
     for (const QString& name : {QStringLiteral("apple"), words, unbroken}) {
         SCOPED_TRACE(name.left(20).toStdString());
         LauncherWin w;
-        w.LauncherWinName = name;
+        w.setLauncherWinName(name);
         ConnectLauncherWinRequests(w);
         w.CloseMethod();
         CloseLauncherAlertWin* d = dialog();

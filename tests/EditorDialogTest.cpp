@@ -70,8 +70,7 @@ protected:
         rec.IntegerColumn(QStringLiteral("TitleTextSize"), 12);
         rec.IntegerColumn(QStringLiteral("TransparentValue"), r.transparency);
         rec.IntegerColumn(QStringLiteral("WinColor"), r.color);
-        db->InsertRecord(QStringLiteral("LauncherWinList"), rec);
-        EXPECT_FALSE(db->Error());
+        EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherWinList"), rec)));
         for (int i = 0; i < r.files.size(); ++i) {
             const FolderItem f(r.files[i]);
             DatabaseRecord item;
@@ -86,8 +85,7 @@ protected:
             item.Column(QStringLiteral("IconMask"),
                         GlobalModule::StoredIconText(
                             GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("mask"))));
-            db->InsertRecord(QStringLiteral("LauncherList"), item);
-            EXPECT_FALSE(db->Error());
+            EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherList"), item)));
         }
         return loadWindow(r.uid);
     }
@@ -122,7 +120,7 @@ protected:
         for (int r = 0; r < m->rowCount(); ++r) {
             EXPECT_EQ(m->index(r, 0).data().toString(), QString::number(r + 1));
             EXPECT_EQ(m->index(r, 2).data().toString(), arr[size_t(r)]->AppName);
-            EXPECT_EQ(m->index(r, 3).data().toString(), arr[size_t(r)]->NewOldValue);
+            EXPECT_EQ(m->index(r, 3).data().toString(), OriginMarker(arr[size_t(r)]->NewOldValue));
         }
     }
 };
@@ -152,7 +150,7 @@ TEST_F(EditorDialogTest, EnglishLayoutOfANewDialog) {
         EXPECT_EQ(w->AppListBox->geometry(), QRect(9, 120, 326, 286));
         EXPECT_EQ(w->OKButton->geometry(), QRect(244, 418, 80, 20));
         // The form starts as the layout has it, unchanged.
-        EXPECT_EQ(w->Status, QStringLiteral("new"));
+        EXPECT_EQ(w->Status, EditorStatus::New);
         EXPECT_FALSE(w->EditValue);
         EXPECT_FALSE(w->EditCanvas->isVisible());
         EXPECT_EQ(w->EditCanvas->Backdrop(), AppMedia::YellowHueBlob());
@@ -312,7 +310,7 @@ TEST_F(EditorDialogTest, ReturnIsOkAndEscapeIsCancel) {
     QTest::keyClick(w->NameField, Qt::Key_Return);
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName, QStringLiteral("Tools"));
+    EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName(), QStringLiteral("Tools"));
 
     NewLauncherWin* other = openEditor();
     QTest::keyClicks(other->NameField, "Ignored");
@@ -365,7 +363,7 @@ TEST_F(EditorDialogTest, EditSetUpFromALoadedWindow) {
     NewLauncherWin* w = NewLauncherWin::openInstance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Status, QStringLiteral("Edit"));
+    EXPECT_EQ(w->Status, EditorStatus::Edit);
     EXPECT_EQ(w->EditLauncherWinUID, 1);
     EXPECT_NE(w->LauncherItemArr(), lw->LauncherItemArr); // a copy: Cancel changes nothing
     EXPECT_EQ(w->NameField->text(), QStringLiteral("Design"));
@@ -416,7 +414,7 @@ TEST_F(EditorDialogTest, NewRequestOnAnOpenEditDialogKeepsEditing) {
     const auto [lw, w] = editedWindow(apps({"Alpha"}));
     NewLauncherWin::instance()->Show();
     EXPECT_EQ(NewLauncherWin::openInstance(), w);
-    EXPECT_EQ(w->Status, QStringLiteral("Edit"));
+    EXPECT_EQ(w->Status, EditorStatus::Edit);
     EXPECT_EQ(w->NameField->text(), QStringLiteral("Work"));
     EXPECT_EQ(rowNames(w), QStringList{"Alpha"});
 }
@@ -468,7 +466,7 @@ TEST_F(EditorDialogTest, ItemsTheLauncherWindowChangesAppearInTheOpenList) {
     lw->DropAppMethod(FolderItem(writeApp("delta.desktop", "Delta")));
     EXPECT_EQ(rowNames(w), QStringList({"Gamma", "Alpha", "Delta"}));
     EXPECT_EQ(w->CountText->text(), QStringLiteral("3 items"));
-    lw->CurrSelAppIndex = 0;
+    pressOnCell(*lw, 0);
     lw->RemoveItemMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Gamma", "Delta"}));
     EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
@@ -492,7 +490,7 @@ TEST_F(EditorDialogTest, WhatThePersonAddsStaysWhenTheWindowRemovesWhatThePerson
     w->DropAppMethod(FolderItem(writeApp("delta.desktop", "Delta")));
     ASSERT_EQ(rowNames(w), QStringList({"Alpha", "Delta"}));
     // The window removes its Beta: nothing of the list goes.
-    lw->CurrSelAppIndex = 1;
+    pressOnCell(*lw, 1);
     lw->RemoveItemMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Alpha", "Delta"}));
     expectRowsMatchArray(w);

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 class EditorListTest : public AppTest {
 protected:
@@ -143,9 +144,10 @@ TEST_F(EditorListTest, ARowsIconIsDecodedOnceAndFollowsAChangedPicture) {
     QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
     const MaskedPicture blue = GlobalModule::GetIconAndMaskMethod(
         FolderItem(writeApp("b.desktop", "Beta", Qt::blue)), 128);
-    (*w->LauncherItemArr())[0]->Icon = blue.image;
-    (*w->LauncherItemArr())[0]->IconMask = blue.mask;
-    w->LauncherItemArr()->itemChanged(0);
+    w->LauncherItemArr()->updateItem(0, [&blue](AppListClass& item) {
+        item.Icon = blue.image;
+        item.IconMask = blue.mask;
+    });
     EXPECT_EQ(changed.count(), 1);
     EXPECT_GT(qBlue(centre(shown())), 200);
     EXPECT_LT(qRed(centre(shown())), 50);
@@ -188,7 +190,7 @@ TEST_F(EditorListTest, DroppedFilesAreAppendedInOrder) {
                QUrl(QStringLiteral("https://example.org/x"))});
     EXPECT_EQ(arrayNames(w), QStringList({"Alpha", "Some Folder", "Beta"}));
     for (const auto& item : *w->LauncherItemArr())
-        EXPECT_EQ(item->NewOldValue, QStringLiteral("new"));
+        EXPECT_EQ(item->NewOldValue, ItemOrigin::Added);
     EXPECT_EQ(w->CountText->text(), QStringLiteral("3 items"));
     EXPECT_TRUE(w->EditValue);
     EXPECT_TRUE(w->EditCanvas->isVisible());
@@ -266,25 +268,47 @@ TEST_F(EditorListTest, Reordering) {
 }
 
 TEST_F(EditorListTest, DraggedRowsGoWhereThePointerIs) {
-    NewLauncherWin* w = editorWith({"a", "b", "c", "d", "e"});
-    select(w, {1, 3});
-    ItemListBox* list = w->AppListBox;
-    const QRect row2 = list->visualRect(list->listModel()->index(2, 0));
-    const QRect row4 = list->visualRect(list->listModel()->index(4, 0));
-    // Above the middle of row 2, below that of row 4, below all rows.
-    EXPECT_EQ(list->dropPositionAt(QPoint(5, row2.top() + 3)), 1);
-    EXPECT_EQ(list->dropPositionAt(QPoint(5, row4.bottom() - 3)), 3);
-    EXPECT_EQ(list->dropPositionAt(QPoint(5, list->viewport()->height() - 2)), 3);
-
-    // A drop of the list's own rows between c and e moves b and d there.
-    dropOn(w, {}, QLatin1String(ItemListBox::RowsMimeType), QByteArray::number(quintptr(list)),
-           QPoint(5, row4.top() + 3));
-    EXPECT_EQ(arrayNames(w).join(QString()), QStringLiteral("acbde"));
+    ItemListBox* list = nullptr;
+    const auto rowRect = [&list](int row) {
+        return list->visualRect(list->listModel()->index(row, 0));
+    };
+    // b and d (rows 1 and 3) are dragged; the pointer on the upper half of a row puts them
+    // before it, on the lower half after it, also on a row that is itself dragged.
+    const struct {
+        const char* where;
+        std::function<int()> y;
+        int position; // among a, c and e
+        const char* order;
+    } cases[] = {
+        {"upper half of c", [&] { return rowRect(2).top() + 3; }, 1, "abdce"},
+        {"lower half of e", [&] { return rowRect(4).bottom() - 3; }, 3, "acebd"},
+        {"below all rows", [&] { return list->viewport()->height() - 2; }, 3, "acebd"},
+        {"upper half of e", [&] { return rowRect(4).top() + 3; }, 2, "acbde"},
+        {"upper half of b, dragged", [&] { return rowRect(1).top() + 3; }, 1, "abdce"},
+        {"upper half of d, dragged", [&] { return rowRect(3).top() + 3; }, 2, "acbde"},
+        {"lower half of b, dragged", [&] { return rowRect(1).bottom() - 3; }, 1, "abdce"},
+        {"lower half of d, dragged", [&] { return rowRect(3).bottom() - 3; }, 2, "acbde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        NewLauncherWin* w = editorWith({"a", "b", "c", "d", "e"});
+        list = w->AppListBox;
+        select(w, {1, 3});
+        const QPoint at(5, c.y());
+        EXPECT_EQ(list->dropPositionAt(at), c.position);
+        // A drop of the list's own rows there moves b and d.
+        dropOn(w, {}, QLatin1String(ItemListBox::RowsMimeType), QByteArray::number(quintptr(list)),
+               at);
+        EXPECT_EQ(arrayNames(w).join(QString()), QString::fromLatin1(c.order));
+        w->close();
+    }
     // Rows dragged from another list are not ours to move.
+    NewLauncherWin* w = editorWith({"a", "b", "c", "d", "e"});
+    list = w->AppListBox;
     select(w, {0});
     dropOn(w, {}, QLatin1String(ItemListBox::RowsMimeType), QByteArrayLiteral("1"),
-           QPoint(5, row4.top() + 3));
-    EXPECT_EQ(arrayNames(w).join(QString()), QStringLiteral("acbde"));
+           QPoint(5, rowRect(4).top() + 3));
+    EXPECT_EQ(arrayNames(w).join(QString()), QStringLiteral("abcde"));
 }
 
 TEST_F(EditorListTest, ContextMenuEntriesInBothLanguages) {
@@ -445,7 +469,8 @@ TEST_F(EditorListTest, CancelLeavesTheWindowAsStoredAndOkSavesAndReloads) {
         rec.IntegerColumn(QStringLiteral("AppSEQ"), i);
         rec.Column(QStringLiteral("AppName"), f.DisplayName());
         rec.Column(QStringLiteral("AppPath"), f.AbsolutePath());
-        GlobalModule::DBConnectMethod()->InsertRecord(QStringLiteral("LauncherList"), rec);
+        ASSERT_TRUE(Succeeded(
+            GlobalModule::DBConnectMethod()->InsertRecord(QStringLiteral("LauncherList"), rec)));
     }
     LauncherWin* lw = loadWindow(1);
     ASSERT_EQ(lw->LauncherItemArr->size(), 3u);
@@ -476,7 +501,7 @@ TEST_F(EditorListTest, CancelLeavesTheWindowAsStoredAndOkSavesAndReloads) {
     EXPECT_EQ(count(), 3);
     // A click on the first icon opens the first item.
     const AppListClass& first = *stored[0];
-    lw->LaunchItemMethod(lw->GetIndexMethod(first.Left + 5, first.Top + 5));
+    lw->LaunchItemMethod(lw->GetIndexMethod(first.Left() + 5, first.Top() + 5));
     EXPECT_EQ(desktop->launches, QStringList{first.AppPath});
 
     // OK saves the list and the window reloads it.

@@ -60,7 +60,7 @@ protected:
             rec.Column(QStringLiteral("IconMask"),
                        GlobalModule::StoredIconText(
                            GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("mask"))));
-            db->InsertRecord(QStringLiteral("LauncherList"), rec);
+            EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherList"), rec)));
         }
         LauncherWin* lw = loadWindow(3);
         EXPECT_NE(lw, nullptr);
@@ -165,15 +165,15 @@ TEST_F(EditorSaveTest, SavingANewWindow) {
 
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     LauncherWin* lw = GlobalModule::LauncherWinArr.back().get();
-    EXPECT_EQ(lw->LauncherWinName, QStringLiteral("Tools"));
-    EXPECT_EQ(lw->LauncherWinUID, 1);
-    EXPECT_EQ(lw->IconSize, 64);
-    EXPECT_FALSE(lw->ViewName);
-    EXPECT_FALSE(lw->ViewTitleMenu);
-    EXPECT_TRUE(lw->ViewBackPanel);
-    EXPECT_EQ(lw->TitleTextSize, 14);
-    EXPECT_EQ(lw->TransparentValue, 10);
-    EXPECT_EQ(lw->WinColor, 0x123456);
+    EXPECT_EQ(lw->LauncherWinName(), QStringLiteral("Tools"));
+    EXPECT_EQ(lw->LauncherWinUID(), 1);
+    EXPECT_EQ(lw->IconSize(), 64);
+    EXPECT_FALSE(lw->ViewName());
+    EXPECT_FALSE(lw->ViewTitleMenu());
+    EXPECT_TRUE(lw->ViewBackPanel());
+    EXPECT_EQ(lw->TitleTextSize(), 14);
+    EXPECT_EQ(lw->TransparentValue(), 10);
+    EXPECT_EQ(lw->WinColor(), 0x123456);
     EXPECT_EQ(lw->Left(), origin.x());
     EXPECT_EQ(lw->Top(), origin.y());
     EXPECT_NEAR(lw->windowOpacity(), 0.9, 0.01);
@@ -181,7 +181,7 @@ TEST_F(EditorSaveTest, SavingANewWindow) {
     ASSERT_EQ(lw->LauncherItemArr->size(), 2u);
     EXPECT_EQ((*lw->LauncherItemArr)[1]->AppName, QStringLiteral("Beta"));
     EXPECT_EQ((*lw->LauncherItemArr)[1]->AppUID, 1);
-    EXPECT_FALSE(lw->pic.isNull());
+    EXPECT_FALSE(lw->pic().isNull());
 }
 
 TEST_F(EditorSaveTest, EachIconSizeButtonInBothModes) {
@@ -204,8 +204,8 @@ TEST_F(EditorSaveTest, EachIconSizeButtonInBothModes) {
         w->IconSizeRAdioButton[size_t(i)]->setChecked(true);
         w->MarkChangedMethod();
         w->NewMethod();
-        EXPECT_EQ(column(lw->LauncherWinUID, "IconSize").toInt(), sizes[i]);
-        EXPECT_EQ(lw->IconSize, sizes[i]);
+        EXPECT_EQ(column(lw->LauncherWinUID(), "IconSize").toInt(), sizes[i]);
+        EXPECT_EQ(lw->IconSize(), sizes[i]);
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(EditorSaveTest, AnEmptyListAlwaysShowsTheBandAndThePanel) {
     EXPECT_EQ(column(1, "ViewTitleMenu").toInt(), 1);
     EXPECT_EQ(column(1, "ViewBackPanel").toInt(), 1);
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_TRUE(GlobalModule::LauncherWinArr[0]->ViewTitleMenu);
+    EXPECT_TRUE(GlobalModule::LauncherWinArr[0]->ViewTitleMenu());
 }
 
 TEST_F(EditorSaveTest, NothingHappensWithoutAChangeOrAConnection) {
@@ -310,7 +310,7 @@ TEST_F(EditorSaveTest, DatabaseFailuresAreReportedAndTheDialogStays) {
             EXPECT_EQ(GlobalModule::LauncherWinArr.size(), windows);
             if (c.edit) {
                 // What the update did not write is not shown as saved.
-                EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName,
+                EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName(),
                           QStringLiteral("Old"));
             } else {
                 EXPECT_EQ(windowRows(), 1); // no row without its window
@@ -384,9 +384,9 @@ TEST_F(EditorSaveTest, EditingRewritesTheRowAndTheItemsInListOrder) {
     // The same window, refreshed in place.
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 2u); // "apple" and this one
     EXPECT_EQ(GlobalModule::LauncherWinArr[1].get(), lw);
-    EXPECT_EQ(lw->LauncherWinName, QStringLiteral("New Name"));
-    EXPECT_EQ(lw->IconSize, 32);
-    EXPECT_EQ(lw->TitleTextSize, 14);
+    EXPECT_EQ(lw->LauncherWinName(), QStringLiteral("New Name"));
+    EXPECT_EQ(lw->IconSize(), 32);
+    EXPECT_EQ(lw->TitleTextSize(), 14);
     EXPECT_NEAR(lw->windowOpacity(), 1.0, 0.01);
     EXPECT_EQ(lw->pos(), place);
     EXPECT_EQ(lw->Width(), width);
@@ -401,7 +401,7 @@ TEST_F(EditorSaveTest, RemovingFromASavedWindowDeletesThatItemsRowByItsNumber) {
     NewLauncherWin* w = editEditor({"Alpha", "Beta", "Gamma"}, &lw);
     w->OKButton_Action();
     ASSERT_EQ(storedItems(3), QStringList({"Alpha:0:1", "Beta:1:2", "Gamma:2:3"}));
-    lw->CurrSelAppIndex = 1; // Beta: number 1, sequence number 2 (Gamma's number)
+    pressOnCell(*lw, 1); // Beta: number 1, sequence number 2 (Gamma's number)
     lw->RemoveItemMethod();
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_EQ(storedItems(3), QStringList({"Alpha:0:1", "Gamma:2:3"}));
@@ -486,12 +486,13 @@ TEST_F(EditorSaveTest, ASaveThatFailsMidwayLeavesTheOldWindowWhole) {
     } cases[] = {
         {"Delete from LauncherList", 1, 1, "Delete Launcher ITem Error~!"},
         {"INSERT INTO \"LauncherList\"", 2, 13, "Edit Launcher Win Info Error~!"}, // disk full
+        {"INSERT INTO \"LauncherList\"", 2, 5, "Edit Launcher Win Info Error~!"},  // a lock
         {"COMMIT", 1, 10, "Edit Launcher Win Info Error~!"},                       // I/O error
         {"BEGIN IMMEDIATE", 1, 5, "Edit Launcher Win Info Error~!"}, // another program's lock
     };
     const QStringList before = {"Alpha:10:20", "Beta:11:21", "Gamma:12:22"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.failing);
+        SCOPED_TRACE(std::string(c.failing) + " " + std::to_string(c.code));
         exec(QStringLiteral("Delete from LauncherWinList where LauncherWinUID<>0"));
         exec(QStringLiteral("Delete from LauncherList"));
         GlobalModule::LauncherWinArr.clear();

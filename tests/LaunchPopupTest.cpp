@@ -3,7 +3,10 @@
 
 #include "launcher/TempRunIconWin.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 
 TEST(LaunchPopupPlacementTest, SizesAndPlacesOfTheEnlargedIcon) {
     struct Case {
@@ -41,30 +44,48 @@ TEST_F(LaunchPopupTest, ShowsOverTheIconAndHidesHalfASecondAfterTheLastShowing) 
     ASSERT_TRUE(popup.isVisible());
     const auto& item = *(*w->LauncherItemArr)[1];
     EXPECT_EQ(popup.height(), 64 + 25);
-    EXPECT_EQ(popup.y(), 200 + item.Top - 8);
+    EXPECT_EQ(popup.y(), 200 + item.Top() - 8);
     // The enlarged icon is opaque at its centre; the label row is see-through at its edge.
     const QRgb centre = pixelAt(popup.pic, popup.width() / 2, 32);
     EXPECT_EQ(qAlpha(centre), 255);
     EXPECT_NEAR(qRed(centre), 255, 2); // the icon is kept as its JPEG: near, not equal
     EXPECT_EQ(qAlpha(pixelAt(popup.pic, 0, popup.height() - 1)), 0);
-    QTest::qWait(300);
-    popup.MakeIconMethod(); // a second click restarts the count
-    QTest::qWait(300);
-    EXPECT_TRUE(popup.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!popup.isVisible(), 1000);
+    // Its count of half a second began with the showing.
+    EXPECT_TRUE(popup.Timer1.isActive());
+    EXPECT_TRUE(popup.Timer1.isSingleShot());
+    EXPECT_EQ(popup.Timer1.interval(), 500);
+    // A second click halfway restarts the count: where the first would have ended (its timer
+    // may be off by 5% either way), the pop-up still shows. Timers run in the order of their
+    // ends, however late the machine runs them.
+    bool restarted = false;
+    std::optional<bool> shownAtFirstEnd;
+    QTimer::singleShot(250, Qt::PreciseTimer, &popup, [&] {
+        popup.MakeIconMethod();
+        restarted = true;
+    });
+    QTimer::singleShot(600, Qt::PreciseTimer, &popup, [&] { shownAtFirstEnd = popup.isVisible(); });
+    // It hides itself when its count ends, and only then.
+    QSignalSpy ends(&popup.Timer1, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible(); }, 30000));
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(shownAtFirstEnd, std::optional<bool>(true));
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_FALSE(popup.Timer1.isActive());
 }
 
 TEST_F(LaunchPopupTest, NothingShownWithoutAnEnlargementOrALabel) {
     auto w = makeWindow(1);
-    w->IconSize = 128;
-    (*w->LauncherItemArr)[0]->AppName.clear();
+    w->setIconSize(128);
+    w->LauncherItemArr->updateItem(0, [](AppListClass& item) { item.AppName.clear(); });
     TempRunIconWin popup;
     popup.SelfWin = w.get();
     popup.TempApp = (*w->LauncherItemArr)[0];
     popup.MakeIconMethod();
     EXPECT_FALSE(popup.isVisible());
     // With a label it shows the label alone, 25 pixels high.
-    (*w->LauncherItemArr)[0]->AppName = QStringLiteral("Name");
+    w->LauncherItemArr->updateItem(
+        0, [](AppListClass& item) { item.AppName = QStringLiteral("Name"); });
+    popup.TempApp = (*w->LauncherItemArr)[0];
     popup.MakeIconMethod();
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.height(), 25);

@@ -36,7 +36,7 @@ class LauncherCompositionTest : public AppTest {};
 TEST_F(LauncherCompositionTest, ColourAndAlphaOfEveryPart) {
     const QColor c(0x33, 0x66, 0xCC);
     auto w = makeWindow(5, 328, c);
-    const QImage& pic = w->pic;
+    const QImage& pic = w->pic();
     ASSERT_EQ(pic.size(), QSize(w->Width(), w->Height()));
     EXPECT_EQ(w->Height(), 95 + 81);
 
@@ -44,12 +44,12 @@ TEST_F(LauncherCompositionTest, ColourAndAlphaOfEveryPart) {
     const QRgb pill = pixelAt(pic, 3, 10);
     EXPECT_NEAR(qAlpha(pill), 255 - 168, 3);
     // The title text: white and opaque.
-    EXPECT_GT(whiteTextAlpha(pic, QRect(10, 2, w->TitleNameStringWidth, 14)), kOpaqueText);
+    EXPECT_GT(whiteTextAlpha(pic, QRect(10, 2, w->TitleNameStringWidth(), 14)), kOpaqueText);
     // An icon: its own colour, opaque.
     const auto& first = (*w->LauncherItemArr)[0];
-    EXPECT_EQ(first->Left, 11);
-    EXPECT_EQ(first->Top, 25);
-    const QRgb icon = pixelAt(pic, first->Left + 24, first->Top + 24);
+    EXPECT_EQ(first->Left(), 11);
+    EXPECT_EQ(first->Top(), 25);
+    const QRgb icon = pixelAt(pic, first->Left() + 24, first->Top() + 24);
     EXPECT_EQ(qAlpha(icon), 255);
     // Kept as its JPEG: near, not equal.
     EXPECT_NEAR(qRed(icon), 255, 2);
@@ -70,31 +70,70 @@ TEST_F(LauncherCompositionTest, ColourAndAlphaOfEveryPart) {
     EXPECT_EQ(qAlpha(pixelAt(pic, w->Width() - 3, 5)), 0);
 }
 
+TEST_F(LauncherCompositionTest, ChangesAreComposedOnceAtTheNextTurnOfTheEventLoop) {
+    auto w = makeWindow(3); // one row of 4 cells
+    int compositions = 0;
+    QObject::connect(w.get(), &LauncherWin::composed, [&compositions] { ++compositions; });
+    // A burst in one turn: items added, removed and changed, and settings that show.
+    for (int i = 0; i < 5; ++i)
+        w->LauncherItemArr->push_back(makeItem(QStringLiteral("More%1").arg(i)));
+    w->LauncherItemArr->removeAt(0);
+    w->LauncherItemArr->updateItem(
+        0, [](AppListClass& item) { item.AppName = QStringLiteral("Renamed"); });
+    w->setViewBackPanel(false);
+    w->setLauncherWinName(QStringLiteral("renamed"));
+    EXPECT_EQ(compositions, 0);
+    EXPECT_TRUE(w->CompositionPending());
+    ASSERT_TRUE(waitForComposition(*w));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(compositions, 1);
+    // Composed with all of it: seven items in two rows, the last one in the second.
+    EXPECT_EQ(w->Height(), 95 + 81);
+    EXPECT_EQ(w->LauncherItemArr->back()->Left(), 2 * 70 + 11);
+    EXPECT_GT(w->LauncherItemArr->back()->Top(), 25);
+    EXPECT_EQ(qAlpha(pixelAt(w->pic(), w->Width() - 10, 25 + 60)), 0); // no backpanel
+    // Removals alone, with no one asking: back to one row.
+    for (int i = 0; i < 3; ++i)
+        w->LauncherItemArr->removeAt(0);
+    ASSERT_TRUE(waitForComposition(*w));
+    EXPECT_EQ(compositions, 2);
+    EXPECT_EQ(w->Height(), 95);
+    // What does not show, or changes nothing, composes nothing.
+    LauncherWinSettings s = w->Settings();
+    s.LauncherWinUID = 9;
+    s.TransparentValue = 40;
+    w->setSettings(s);
+    w->setViewBackPanel(false);
+    EXPECT_FALSE(w->CompositionPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(compositions, 2);
+}
+
 TEST_F(LauncherCompositionTest, WithoutBackpanelOnlyIconsNamesAndBandShow) {
     auto w = makeWindow(2);
-    w->ViewBackPanel = false;
+    w->setViewBackPanel(false);
     w->MakeAppImageMethod();
-    EXPECT_NEAR(qAlpha(pixelAt(w->pic, 3, 10)), 105, 2); // the pill alone: 255 - 150
-    EXPECT_EQ(qAlpha(pixelAt(w->pic, w->Width() - 10, 25 + 60)), 0);
-    EXPECT_EQ(qAlpha(pixelAt(w->pic, 11 + 24, 25 + 24)), 255);
+    EXPECT_NEAR(qAlpha(pixelAt(w->pic(), 3, 10)), 105, 2); // the pill alone: 255 - 150
+    EXPECT_EQ(qAlpha(pixelAt(w->pic(), w->Width() - 10, 25 + 60)), 0);
+    EXPECT_EQ(qAlpha(pixelAt(w->pic(), 11 + 24, 25 + 24)), 255);
     // The plus/minus area carries grey 50.
-    EXPECT_NEAR(qAlpha(pixelAt(w->pic, w->PrefIconXValue + 30 + 2, 10)), 205, 40);
+    EXPECT_NEAR(qAlpha(pixelAt(w->pic(), w->PrefIconXValue() + 30 + 2, 10)), 205, 40);
 }
 
 TEST_F(LauncherCompositionTest, ShortNamesWidenToTheBandIcons) {
     auto w = makeWindow(0, 100);
-    EXPECT_EQ(w->PrefIconXValue, w->TitleNameStringWidth + 30);
-    EXPECT_EQ(w->PrefIconYValue, -2);
-    EXPECT_EQ(w->Width(), w->PrefIconXValue + 65);
+    EXPECT_EQ(w->PrefIconXValue(), w->TitleNameStringWidth() + 30);
+    EXPECT_EQ(w->PrefIconYValue(), -2);
+    EXPECT_EQ(w->Width(), w->PrefIconXValue() + 65);
     // An empty window shows the band and a panel one pitch high below it.
     EXPECT_EQ(w->Height(), 70 + 25);
 }
 
 TEST_F(LauncherCompositionTest, LongNamesWrapAtTheCellWidth) {
     auto w = std::make_unique<LauncherWin>();
-    w->LauncherWinName = QStringLiteral("apple");
-    w->ViewTitleMenu = false;
-    w->ViewBackPanel = false;
+    w->setLauncherWinName(QStringLiteral("apple"));
+    w->setViewTitleMenu(false);
+    w->setViewBackPanel(false);
     w->setWidth(140); // two cells a row, so a second row lies below the wrapped name
     w->LauncherItemArr->push_back(makeItem(QStringLiteral("A Very Long Application Name")));
     w->LauncherItemArr->push_back(makeItem(QStringLiteral("B")));
@@ -102,17 +141,17 @@ TEST_F(LauncherCompositionTest, LongNamesWrapAtTheCellWidth) {
     w->MakeAppImageMethod();
     const int baseline = 70 - 11;
     // A second line below the first one's baseline, inside the first cell only.
-    EXPECT_GT(whiteTextAlpha(w->pic, QRect(0, baseline + 3, 70, 12)), kOpaqueText);
+    EXPECT_GT(whiteTextAlpha(w->pic(), QRect(0, baseline + 3, 70, 12)), kOpaqueText);
     // The short name is centred: nothing of it near the cell's left edge.
-    EXPECT_EQ(whiteTextAlpha(w->pic, QRect(70, baseline - 8, 25, 10)), 0);
-    EXPECT_GT(whiteTextAlpha(w->pic, QRect(95, baseline - 8, 20, 10)), kOpaqueText);
+    EXPECT_EQ(whiteTextAlpha(w->pic(), QRect(70, baseline - 8, 25, 10)), 0);
+    EXPECT_GT(whiteTextAlpha(w->pic(), QRect(95, baseline - 8, 20, 10)), kOpaqueText);
 }
 
 TEST_F(LauncherCompositionTest, ANameIsDrawnInTwoLinesAtMost) {
     auto w = std::make_unique<LauncherWin>();
-    w->LauncherWinName = QStringLiteral("apple");
-    w->ViewTitleMenu = false;
-    w->ViewBackPanel = false;
+    w->setLauncherWinName(QStringLiteral("apple"));
+    w->setViewTitleMenu(false);
+    w->setViewBackPanel(false);
     w->setWidth(140);
     // Far more than two lines, and long enough that laying it all out would take minutes.
     QString name;
@@ -122,13 +161,13 @@ TEST_F(LauncherCompositionTest, ANameIsDrawnInTwoLinesAtMost) {
     w->MakeAppImageMethod();
     const int baseline = 70 - 11;
     const int line = QFontMetrics(PixelFont(11)).lineSpacing();
-    EXPECT_GT(whiteTextAlpha(w->pic, QRect(0, baseline - 8, 70, 10)), kOpaqueText);
-    EXPECT_GT(whiteTextAlpha(w->pic, QRect(0, baseline + line - 8, 70, 10)), kOpaqueText);
+    EXPECT_GT(whiteTextAlpha(w->pic(), QRect(0, baseline - 8, 70, 10)), kOpaqueText);
+    EXPECT_GT(whiteTextAlpha(w->pic(), QRect(0, baseline + line - 8, 70, 10)), kOpaqueText);
     // Nothing of a third line.
     const int third = baseline + 2 * line - 8;
-    if (w->pic.height() > third) {
-        EXPECT_EQ(whiteTextAlpha(w->pic, QRect(0, third, 70, qMin(10, w->pic.height() - third))),
-                  0);
+    if (w->pic().height() > third) {
+        EXPECT_EQ(
+            whiteTextAlpha(w->pic(), QRect(0, third, 70, qMin(10, w->pic().height() - third))), 0);
     }
 }
 
@@ -139,13 +178,13 @@ TEST_F(LauncherCompositionTest, PictureThatDidNotDecodeKeepsItsCell) {
     broken->IconMask = QImage();
     w->LauncherItemArr->push_back(broken);
     w->LauncherItemArr->push_back(makeItem(QStringLiteral("Fine")));
-    w->ViewBackPanel = false;
+    w->setViewBackPanel(false);
     w->MakeAppImageMethod();
     // A neutral placeholder where the icon would be; the next item in the next cell.
-    const QRgb p = pixelAt(w->pic, 11 + 24, 25 + 24);
+    const QRgb p = pixelAt(w->pic(), 11 + 24, 25 + 24);
     EXPECT_GT(qAlpha(p), 100);
     EXPECT_EQ(qRed(p), qGreen(p));
-    EXPECT_EQ((*w->LauncherItemArr)[1]->Left, 70 + 11);
+    EXPECT_EQ((*w->LauncherItemArr)[1]->Left(), 70 + 11);
 }
 
 TEST_F(LauncherCompositionTest, PaintClearsAndDrawsTheComposedImage) {
@@ -154,7 +193,7 @@ TEST_F(LauncherCompositionTest, PaintClearsAndDrawsTheComposedImage) {
     EXPECT_EQ(qAlpha(pixelAt(before, 25, 25)), 0); // nothing composed: nothing painted
     auto w = makeWindow(1);
     const QImage after = w->grab().toImage();
-    EXPECT_EQ(pixelAt(after, 11 + 24, 25 + 24), pixelAt(w->pic, 11 + 24, 25 + 24));
+    EXPECT_EQ(pixelAt(after, 11 + 24, 25 + 24), pixelAt(w->pic(), 11 + 24, 25 + 24));
     EXPECT_EQ(qAlpha(pixelAt(after, w->Width() - 3, 5)), 0);
 }
 
@@ -162,7 +201,7 @@ TEST_F(LauncherCompositionTest, APictureNeverOutgrowsTheTallestWindowAndIsNeverB
     // 4000 items in rows of 9 would need 445 rows, 36059 pixels: more than an X11 window
     // can be, and more than five screens. The rows that fit are drawn; the others are left out.
     auto w = makeWindow(4000, 640);
-    const QImage& pic = w->pic;
+    const QImage& pic = w->pic();
     const int tallest = LauncherGeometry::TallestWindow(ScreenRects());
     ASSERT_LE(tallest, 32767);
     ASSERT_LT(tallest, 25 + 70 + 444 * 81);
@@ -177,7 +216,7 @@ TEST_F(LauncherCompositionTest, APictureNeverOutgrowsTheTallestWindowAndIsNeverB
         EXPECT_EQ(qAlpha(icon), 255) << x;
         EXPECT_NEAR(qRed(icon), 255, 2) << x; // kept as its JPEG: near, not equal
     }
-    EXPECT_EQ((*w->LauncherItemArr)[rows * 9 - 1]->Top, lastRowTop);
+    EXPECT_EQ((*w->LauncherItemArr)[rows * 9 - 1]->Top(), lastRowTop);
 }
 
 TEST_F(LauncherCompositionTest, AWindowTooLargeToKeepItsFittedIconsComposesTheSameAgain) {
@@ -185,13 +224,13 @@ TEST_F(LauncherCompositionTest, AWindowTooLargeToKeepItsFittedIconsComposesTheSa
     // next composition fits them again, on every core, and draws the very same picture.
     // Wide, so that most of them are shown within the tallest window.
     auto w = makeWindow(3000, 6000);
-    const QImage first = w->pic.copy();
+    const QImage first = w->pic().copy();
     w->MakeAppImageMethod();
-    EXPECT_EQ(w->pic, first);
+    EXPECT_EQ(w->pic(), first);
     const size_t shown = std::min<size_t>(3000, size_t((w->Height() - 95) / 81 + 1) * 85);
     ASSERT_GT(shown, 1500u);
     const AppListClass& last = *(*w->LauncherItemArr)[shown - 1];
-    EXPECT_EQ(qAlpha(pixelAt(w->pic, last.Left + 24, last.Top + 24)), 255);
+    EXPECT_EQ(qAlpha(pixelAt(w->pic(), last.Left() + 24, last.Top() + 24)), 255);
 }
 
 // The shape the three image windows get without a compositing manager, and lose with one.
@@ -211,9 +250,9 @@ protected:
 TEST_F(ImageWindowShapeTest, LauncherShapeIsWhatIsDrawn) {
     windowSystem->compositing = false;
     auto w = makeWindow(2);
-    w->ViewBackPanel = false;
+    w->setViewBackPanel(false);
     w->MakeAppImageMethod();
-    const int PX = w->PrefIconXValue, PY = w->PrefIconYValue;
+    const int PX = w->PrefIconXValue(), PY = w->PrefIconYValue();
     const QRegion shape = w->mask();
     ASSERT_FALSE(shape.isEmpty());
     // Inside the settings icon (PX..PX+24, PY+2..PY+24) and the plus/minus icon
@@ -223,27 +262,27 @@ TEST_F(ImageWindowShapeTest, LauncherShapeIsWhatIsDrawn) {
     for (const QPoint p : {QPoint(PX + 4, 11), QPoint(PX + 12, 4), QPoint(PX + 46, 10)})
         EXPECT_TRUE(shape.contains(p)) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(PX, 0), QPoint(PX + 24, PY + 24), QPoint(PX, PY + 24)}) {
-        EXPECT_EQ(qAlpha(pixelAt(w->pic, p.x(), p.y())), 0) << p.x() << "," << p.y();
+        EXPECT_EQ(qAlpha(pixelAt(w->pic(), p.x(), p.y())), 0) << p.x() << "," << p.y();
         EXPECT_FALSE(shape.contains(p)) << p.x() << "," << p.y();
     }
     // Everywhere the shape is exactly the picture's alpha.
-    EXPECT_TRUE((shape ^ AlphaRegion(w->pic)).isEmpty());
+    EXPECT_TRUE((shape ^ AlphaRegion(w->pic())).isEmpty());
     // Transparent pixels elsewhere let clicks through: between the pill and the settings
     // icon, right of the band's icons, and between items without a backpanel.
     for (const QPoint p : {QPoint(PX - 5, 10), QPoint(PX + 63, 10), QPoint(w->Width() - 2, 40)}) {
-        EXPECT_EQ(qAlpha(pixelAt(w->pic, p.x(), p.y())), 0);
+        EXPECT_EQ(qAlpha(pixelAt(w->pic(), p.x(), p.y())), 0);
         EXPECT_FALSE(shape.contains(p)) << p.x() << "," << p.y();
     }
     // An item's opaque icon is inside.
     const AppListClass& item = *w->LauncherItemArr->front();
-    EXPECT_TRUE(shape.contains(QPoint(item.Left + 24, item.Top + 24)));
+    EXPECT_TRUE(shape.contains(QPoint(item.Left() + 24, item.Top() + 24)));
 
     // A compositing manager came: the next composition clears the shape; it went: back.
     windowSystem->compositing = true;
-    w->ResizePlusMinusWinMethod(QStringLiteral("plus"));
+    w->ResizePlusMinusWinMethod(ResizeDirection::Plus);
     EXPECT_TRUE(w->mask().isEmpty());
     windowSystem->compositing = false;
-    w->ResizePlusMinusWinMethod(QStringLiteral("minus"));
+    w->ResizePlusMinusWinMethod(ResizeDirection::Minus);
     EXPECT_FALSE(w->mask().isEmpty());
 }
 
@@ -263,10 +302,10 @@ TEST_F(ImageWindowShapeTest, AnEmptyPictureIsAnEmptyShape) {
     // A launcher window drawing nothing: no band, no panel, no items.
     auto w = makeWindow(0);
     w->LauncherItemArr->clear();
-    w->ViewTitleMenu = false;
-    w->ViewBackPanel = false;
+    w->setViewTitleMenu(false);
+    w->setViewBackPanel(false);
     w->MakeAppImageMethod();
-    EXPECT_TRUE(AlphaRegion(w->pic).isEmpty());
+    EXPECT_TRUE(AlphaRegion(w->pic()).isEmpty());
     EXPECT_FALSE(w->mask().isEmpty());
     EXPECT_TRUE((w->mask() & w->rect()).isEmpty());
 }
@@ -281,7 +320,7 @@ TEST_F(ImageWindowShapeTest, TheShapeFollowsTheCompositorAtOnceInEveryWindow) {
     ASSERT_FALSE(launcherShape.isEmpty());
     ASSERT_FALSE(overlay.mask().isEmpty());
     // Nothing is composed again: the compositor's coming alone clears every shape...
-    const QImage composed = w->pic;
+    const QImage composed = w->pic();
     windowSystem->compositorChanges(true);
     EXPECT_TRUE(w->mask().isEmpty());
     EXPECT_TRUE(overlay.mask().isEmpty());
@@ -290,7 +329,7 @@ TEST_F(ImageWindowShapeTest, TheShapeFollowsTheCompositorAtOnceInEveryWindow) {
     EXPECT_EQ(w->mask(), launcherShape);
     EXPECT_TRUE(overlay.mask().contains(QPoint(10, 64)));
     EXPECT_FALSE(overlay.mask().contains(QPoint(100, 64)));
-    EXPECT_TRUE(w->pic.constBits() == composed.constBits());
+    EXPECT_TRUE(w->pic().constBits() == composed.constBits());
 }
 
 TEST_F(ImageWindowShapeTest, PopUpAndRemovalOverlayAreShapedLikeLauncherWindows) {
@@ -304,10 +343,11 @@ TEST_F(ImageWindowShapeTest, PopUpAndRemovalOverlayAreShapedLikeLauncherWindows)
     auto w = makeWindow(1);
     w->move(100, 100);
     writeFile(scratch(QStringLiteral("one")), "x");
-    (*w->LauncherItemArr)[0]->f = FolderItem(scratch(QStringLiteral("one")));
+    w->LauncherItemArr->updateItem(
+        0, [this](AppListClass& item) { item.f = FolderItem(scratch(QStringLiteral("one"))); });
     w->LaunchItemMethod(0);
-    ASSERT_NE(w->myTempRunIconWin, nullptr);
-    const QRegion popUp = w->myTempRunIconWin->mask();
+    ASSERT_NE(w->myTempRunIconWin(), nullptr);
+    const QRegion popUp = w->myTempRunIconWin()->mask();
     EXPECT_TRUE(popUp.contains(QPoint(32, 32)));      // the enlarged opaque icon
     EXPECT_FALSE(popUp.contains(QPoint(1, 64 + 24))); // beside the name, below the icon
 
@@ -405,21 +445,21 @@ TEST(AlphaRegionTest, IsTheBitmapRegionOfTheAlpha) {
 // the title is cut short with an ellipsis.
 TEST_F(LauncherCompositionTest, AVeryLongNameKeepsTheWindowOnTheScreen) {
     auto w = makeWindow(3);
-    w->LauncherWinName = QString(2000, QLatin1Char('W'));
+    w->setLauncherWinName(QString(2000, QLatin1Char('W')));
     w->MakeAppImageMethod();
     const int screen = MainScreenWidth();
     EXPECT_LE(w->Width(), screen);
-    EXPECT_LE(w->PrefIconXValue + 65, screen);
-    EXPECT_GT(w->TitleNameStringWidth, screen / 2);
+    EXPECT_LE(w->PrefIconXValue() + 65, screen);
+    EXPECT_GT(w->TitleNameStringWidth(), screen / 2);
     // The settings icon is drawn where the click finds it.
-    EXPECT_GT(qAlpha(pixelAt(w->pic, w->PrefIconXValue + 4, 11)), 0);
+    EXPECT_GT(qAlpha(pixelAt(w->pic(), w->PrefIconXValue() + 4, 11)), 0);
     // Shown, the whole band is on the screen.
     w->show();
     QCoreApplication::processEvents();
     EXPECT_GE(w->x(), 0);
-    EXPECT_LE(w->x() + w->PrefIconXValue + 65, screen);
+    EXPECT_LE(w->x() + w->PrefIconXValue() + 65, screen);
     // A short name is drawn whole, as before.
-    w->LauncherWinName = QStringLiteral("apple");
+    w->setLauncherWinName(QStringLiteral("apple"));
     w->MakeAppImageMethod();
-    EXPECT_EQ(w->TitleNameStringWidth, LauncherComposition::TextWidth(w->LauncherWinName, 14));
+    EXPECT_EQ(w->TitleNameStringWidth(), LauncherComposition::TextWidth(w->LauncherWinName(), 14));
 }

@@ -20,11 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kVersionTable =

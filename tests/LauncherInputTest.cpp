@@ -28,7 +28,7 @@ protected:
     }
     QPoint iconCentre(int i) const {
         const auto& item = (*win->LauncherItemArr)[size_t(i)];
-        return QPoint(item->Left + 24, item->Top + 24);
+        return QPoint(item->Left() + 24, item->Top() + 24);
     }
     int clicks() const {
         int n = 0;
@@ -43,13 +43,13 @@ TEST_F(LauncherInputTest, ClickLaunchesWithThePopUp) {
     QTest::mouseClick(win, Qt::LeftButton, {}, iconCentre(1));
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(desktop->launches, QStringList{scratch(QStringLiteral("two"))});
-    ASSERT_TRUE(win->myTempRunIconWin);
-    TempRunIconWin* popup = win->myTempRunIconWin.get();
+    ASSERT_TRUE(win->myTempRunIconWin());
+    TempRunIconWin* popup = win->myTempRunIconWin();
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->TempApp, (*win->LauncherItemArr)[1]);
     // The second launch reuses the same pop-up.
     QTest::mouseClick(win, Qt::LeftButton, {}, iconCentre(0));
-    EXPECT_EQ(win->myTempRunIconWin.get(), popup);
+    EXPECT_EQ(win->myTempRunIconWin(), popup);
     EXPECT_EQ(desktop->launches.size(), 2);
 }
 
@@ -74,7 +74,7 @@ TEST_F(LauncherInputTest, AnyMovementMakesTheClickADrag) {
     EXPECT_EQ(clicks(), 1); // the press clicks before knowing
     EXPECT_EQ(win->pos(), start + QPoint(1, 0));
     EXPECT_TRUE(desktop->launches.isEmpty());
-    EXPECT_FALSE(win->MouseClickValue);
+    EXPECT_FALSE(win->MouseClickValue());
     // The move reached the window's row.
     EXPECT_EQ(scalar(QStringLiteral("Select Left from LauncherWinList")).toInt(), win->x());
 }
@@ -86,7 +86,7 @@ TEST_F(LauncherInputTest, ClicksThatLaunchNothing) {
     QTest::mouseClick(win, Qt::LeftButton, {}, iconCentre(0));
     EXPECT_EQ(clicks(), 2);
     EXPECT_TRUE(desktop->launches.isEmpty());
-    EXPECT_FALSE(win->myTempRunIconWin);
+    EXPECT_FALSE(win->myTempRunIconWin());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(LauncherInputTest, RefusedLaunchIsReportedNamingTheItem) {
 
 TEST_F(LauncherInputTest, ContextualClickRecordsTheCellWithoutASound) {
     QTest::mouseClick(win, Qt::RightButton, {}, iconCentre(2));
-    EXPECT_EQ(win->CurrSelAppIndex, 2);
+    EXPECT_EQ(win->CurrSelAppIndex(), 2);
     EXPECT_EQ(clicks(), 0);
     EXPECT_TRUE(desktop->launches.isEmpty());
     QWidget* menu = QApplication::activePopupWidget();
@@ -126,15 +126,15 @@ TEST_F(LauncherInputTest, TheReleaseOfTheClickThatOpensTheMenuChoosesNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(triggered, 0);
     EXPECT_EQ(QApplication::activePopupWidget(), menu);
-    EXPECT_EQ(win->CurrSelAppIndex, 0);
+    EXPECT_EQ(win->CurrSelAppIndex(), 0);
     menu->close();
 }
 
 TEST_F(LauncherInputTest, TitleBandIconsHaveInclusiveBounds) {
-    const int px = win->PrefIconXValue;
+    const int px = win->PrefIconXValue();
     const int width = win->Width();
-    const int space = win->SpaceForIconSizeValue;
-    const int columns = win->LimitWidthCount;
+    const int space = win->SpaceForIconSizeValue();
+    const int columns = win->LimitWidthCount();
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(px + 46, 18));
     EXPECT_EQ(win->Width(), qMax(space * columns + space, px + 65)) << "left half widens";
     const int wider = win->Width();
@@ -150,7 +150,7 @@ TEST_F(LauncherInputTest, TitleBandIconsHaveInclusiveBounds) {
 TEST_F(LauncherInputTest, TitleBandIconEdges) {
     // PX..PX+24 by PY+2..PY+24 is the settings icon, PX+30..PX+62 by PY+1..PY+20 the
     // plus/minus icon (PY is -2); a release on either launches nothing.
-    const int px = win->PrefIconXValue;
+    const int px = win->PrefIconXValue();
     const int startWidth = win->Width();
     enum Change { None, Wider, Narrower };
     const struct {
@@ -164,7 +164,7 @@ TEST_F(LauncherInputTest, TitleBandIconEdges) {
     for (const auto& c : cases) {
         win->setWidth(startWidth);
         win->MakeAppImageMethod();
-        ASSERT_EQ(win->PrefIconXValue, px);
+        ASSERT_EQ(win->PrefIconXValue(), px);
         const int before = win->Width();
         const qsizetype launches = desktop->launches.size();
         QTest::mouseClick(win, Qt::LeftButton, {}, c.at);
@@ -253,31 +253,65 @@ TEST_F(LauncherInputTest, DropsOfManyFilesKeepTheirOrderEachRowItsOwnNumber) {
     }
     EXPECT_EQ(stored.mid(3), first + second);
     // Composed with every item: the last one has its place in the grid.
-    EXPECT_GT(win->LauncherItemArr->back()->Top, 25);
+    EXPECT_GT(win->LauncherItemArr->back()->Top(), 25);
 }
 
-TEST_F(LauncherInputTest, ARefusedDropOfManyFilesKeepsNothingAndNamesThem) {
+TEST_F(LauncherInputTest, ARefusedDropOfManyFilesKeepsOnlyWhatIsStoredAndNamesTheRest) {
+    constexpr int kFiles = 30;
     QStringList paths;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < kFiles; ++i) {
         paths << scratch(QStringLiteral("refused %1").arg(i));
         writeFile(paths.back(), "x");
     }
-    // Another program holds the write lock.
-    context->setDatabaseFailures([](const QString& sql) {
-        return sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("INSERT"))
-                   ? 5
-                   : 0;
-    });
-    dropFiles(win, paths);
-    ASSERT_TRUE(waitUntil([this] { return !win->DropsPending(); }));
-    context->setDatabaseFailures({});
-    ASSERT_EQ(desktop->messages.size(), 1);
-    const QStringList lines = desktop->messages[0].split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.first(), QStringLiteral("refused 0 add error~!"));
-    EXPECT_EQ(lines.size(), 11); // ten names, then how many in all
-    EXPECT_EQ(lines.last(), QStringLiteral("... (30)"));
-    EXPECT_EQ(win->LauncherItemArr->size(), 3u);
-    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 3);
+    const struct {
+        const char* name;
+        const char* failing; // the statement refused
+        int code;
+        int storedFirst; // files stored before the refusal
+    } cases[] = {
+        {"another program's lock", "BEGIN", 5, 0},
+        {"a full disk at an insert", "INSERT", 13, 0},
+        {"a full disk at the commit", "COMMIT", 13, 0},
+        {"an I/O error at the commit", "COMMIT", 10, 0},
+        {"a full disk at a later commit", "COMMIT", 13, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop->messages.clear();
+        const int before = int(win->LauncherItemArr->size());
+        const auto refuse = [this, &c] {
+            context->setDatabaseFailures(
+                [failing = QLatin1String(c.failing), code = c.code](const QString& sql) {
+                    return sql.startsWith(failing) ? code : 0;
+                });
+        };
+        // A later refusal: the files before it are stored first, while the pool holds the
+        // next one back.
+        HeldPreparation held(size_t(c.storedFirst));
+        if (c.storedFirst == 0)
+            refuse();
+        else
+            context->setPreparationHold(held.hold());
+        dropFiles(win, paths);
+        context->setPreparationHold({});
+        if (c.storedFirst > 0) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return win->LauncherItemArr->size() >= size_t(before + c.storedFirst); }));
+            refuse();
+            held.release();
+        }
+        ASSERT_TRUE(waitUntil([this] { return !win->DropsPending(); }));
+        context->setDatabaseFailures({});
+        // The window holds what the file holds.
+        EXPECT_EQ(int(win->LauncherItemArr->size()), before + c.storedFirst);
+        EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(),
+                  before + c.storedFirst);
+        ASSERT_EQ(desktop->messages.size(), 1);
+        const QStringList lines = desktop->messages[0].split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QStringLiteral("refused %1 add error~!").arg(c.storedFirst));
+        EXPECT_EQ(lines.size(), 11); // ten names, then how many in all
+        EXPECT_EQ(lines.last(), QStringLiteral("... (%1)").arg(kFiles - c.storedFirst));
+    }
 }
 
 TEST_F(LauncherInputTest, ADroppedNameThatIsNotUtf8IsStoredByteForByte) {

@@ -10,6 +10,13 @@
 #include "store/LauncherDatabase.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include <jpeglib.h>
 
 class LauncherItemsTest : public AppTest {
 protected:
@@ -26,9 +33,8 @@ protected:
         rec.Column(QStringLiteral("AppPath"), scratch(name));
         rec.Column(QStringLiteral("Icon"), icon);
         rec.Column(QStringLiteral("IconMask"), icon);
-        Database* db = GlobalModule::DBConnectMethod();
-        db->InsertRecord(QStringLiteral("LauncherList"), rec);
-        ASSERT_FALSE(db->Error()) << db->ErrorMessage().toStdString();
+        ASSERT_TRUE(Succeeded(
+            GlobalModule::DBConnectMethod()->InsertRecord(QStringLiteral("LauncherList"), rec)));
     }
     // A 128-pixel red picture, stored as the first run stores icons.
     static QString redIconText() {
@@ -92,7 +98,7 @@ TEST_F(LauncherItemsTest, LoaderGivesTheWindowItsRowsPlaceWidthAndTransparency) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uid);
         const LauncherWin* w = GlobalModule::LauncherWinArr[size_t(c.uid)].get();
-        EXPECT_EQ(w->LauncherWinUID, c.uid);
+        EXPECT_EQ(w->LauncherWinUID(), c.uid);
         EXPECT_EQ(w->pos(), c.place);
         EXPECT_EQ(w->width(), c.width);
         EXPECT_NEAR(w->windowOpacity(), c.opacity, 0.01);
@@ -103,10 +109,44 @@ TEST_F(LauncherItemsTest, EmptyWindowShowsItsBandAndPanelWhateverItsFlags) {
     exec(QStringLiteral("Update LauncherWinList set ViewTitleMenu=0, ViewBackPanel=0"));
     LauncherWin* w = loadWindow(0);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->ViewTitleMenu);
-    EXPECT_TRUE(w->ViewBackPanel);
+    EXPECT_TRUE(w->ViewTitleMenu());
+    EXPECT_TRUE(w->ViewBackPanel());
     EXPECT_EQ(scalar(QStringLiteral("Select ViewTitleMenu from LauncherWinList")).toInt(), 0);
     EXPECT_EQ(w->Height(), 70 + 25);
+}
+
+TEST_F(LauncherItemsTest, EachLoadedWindowIsComposedOnceAndAnAddedItemByItself) {
+    exec(QStringLiteral(
+        "Insert Into LauncherWinList(LauncherWinUID, LauncherWinName, Width, Left, Top, "
+        "IconSize, ViewName, ViewTitleMenu, ViewBackPanel, TitleTextSize, TransparentValue, "
+        "WinColor) Values (1, 'b', 328, 200, 300, 64, 0, 0, 0, 12, 0, 0)"));
+    insertItem(1, 1, 1, QStringLiteral("item"), redIconText());
+    std::map<const LauncherWin*, int> compositions;
+    QObject::connect(context.get(), &LauncherApp::launcherWinAdded, [&](LauncherWin* w) {
+        QObject::connect(w, &LauncherWin::composed, [&compositions, w] { ++compositions[w]; });
+    });
+    // The settings given before the items (an empty window's forced flags too) are in the
+    // composition the loading makes: nothing is left to compose after it.
+    GlobalModule::LoadLauncherWinMethod();
+    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
+    for (const auto& w : GlobalModule::LauncherWinArr)
+        EXPECT_FALSE(w->CompositionPending());
+    QCoreApplication::processEvents();
+    for (const auto& w : GlobalModule::LauncherWinArr) {
+        SCOPED_TRACE(w->LauncherWinUID());
+        EXPECT_EQ(compositions[w.get()], 1);
+        EXPECT_FALSE(w->pic().isNull());
+    }
+    // An item added through the window's model is composed at the next turn, once.
+    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    const int height = w->Height();
+    w->DropAppMethod(FolderItem(file(QStringLiteral("a.txt"))));
+    EXPECT_TRUE(w->CompositionPending());
+    EXPECT_EQ(compositions[w], 1);
+    ASSERT_TRUE(waitForComposition(*w));
+    EXPECT_EQ(compositions[w], 2);
+    EXPECT_EQ(w->Height(), height); // the empty window's one row now holds the item
+    EXPECT_EQ(w->LauncherItemArr->front()->Top(), 25);
 }
 
 TEST_F(LauncherItemsTest, TheLoadingGoesFromPlainSettingsToPlainResultsWithoutAWindow) {
@@ -171,7 +211,7 @@ TEST_F(LauncherItemsTest, DroppedPathIsStoredExactlyWithItsIcon) {
     ASSERT_EQ(w->LauncherItemArr->size(), 1u);
     const auto& item = w->LauncherItemArr->front();
     EXPECT_EQ(item->AppPath, path);
-    EXPECT_EQ(item->NewOldValue, QStringLiteral("old"));
+    EXPECT_EQ(item->NewOldValue, ItemOrigin::Dropped);
     EXPECT_FALSE(item->Icon.isNull());
     EXPECT_EQ(scalar(QStringLiteral("Select AppPath from LauncherList")).toString(), path);
     EXPECT_EQ(scalar(QStringLiteral("Select AppName from LauncherList")).toString(),
@@ -218,7 +258,7 @@ TEST_F(LauncherItemsTest, AFailedInsertCostsNoLaterItemItsRow) {
     const qint64 keptUid = (*w->LauncherItemArr)[0]->AppUID;
     EXPECT_NE(keptUid, (*w->LauncherItemArr)[1]->AppUID);
     // Removing the first item deletes its own row and no other.
-    w->CurrSelAppIndex = 0;
+    pressOnCell(*w, 0);
     w->RemoveItemMethod();
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("Select AppName from LauncherList")).toString(),
@@ -233,24 +273,72 @@ TEST_F(LauncherItemsTest, AFailedInsertCostsNoLaterItemItsRow) {
               w->LauncherItemArr->front()->AppUID);
 }
 
-TEST_F(LauncherItemsTest, AStoredPictureFarBeyondAnIconIsABrokenIcon) {
+namespace {
+// A JPEG of one colour, as a tool writes it, made a row at a time: large sizes cost little.
+QByteArray flatJpeg(int width, int height, QColor color) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {uchar(color.red()), uchar(color.green()), uchar(color.blue())});
+    JSAMPROW rows[] = {row.data()};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+} // namespace
+
+TEST_F(LauncherItemsTest, AStoredPicturePastTheBoundIsABrokenIcon) {
     // A 30000 x 30000 picture's header (another tool's, or a damaged row): never decoded.
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImage small(16, 16, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    small.save(&encoded, "jpeg");
-    QByteArray bytes = encoded.data();
-    const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    QByteArray huge = flatJpeg(16, 16, Qt::red);
+    const qsizetype sof = huge.indexOf(QByteArray("\xff\xc0", 2));
     ASSERT_GT(sof, 0);
-    bytes.replace(sof + 5, 4, QByteArray("\x75\x30\x75\x30", 4));
-    const QString text = QString::fromLatin1(bytes.toBase64());
-    insertItem(0, 1, 1, QStringLiteral("Huge"), text);
-    insertItem(0, 2, 2, QStringLiteral("Plain"), GlobalModule::StoredIconText(small));
+    huge.replace(sof + 5, 4, QByteArray("\x75\x30\x75\x30", 4));
+    const QColor teal(0, 128, 128);
+    const struct {
+        const char* name;
+        QByteArray jpeg;
+        bool decoded;
+    } cases[] = {
+        {"far past the bound", huge, false},
+        {"at the bound", flatJpeg(8192, 8192, teal), true},
+        {"one row past it", flatJpeg(8192, 8193, teal), false},
+        {"an icon", flatJpeg(128, 128, teal), true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        insertItem(0, int(i) + 1, int(i) + 1, QString::fromLatin1(cases[i].name),
+                   QString::fromLatin1(cases[i].jpeg.toBase64()));
     LauncherWin* w = loadWindow(0);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->LauncherItemArr->size(), 2u);
-    EXPECT_TRUE((*w->LauncherItemArr)[0]->Icon.isNull());
-    EXPECT_FALSE(w->pic.isNull());
+    ASSERT_EQ(w->LauncherItemArr->size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const StoredPicture& icon = (*w->LauncherItemArr)[i]->Icon;
+        EXPECT_EQ(icon.isNull(), !cases[i].decoded);
+        if (cases[i].decoded) {
+            const QImage drawn = icon.pictureAtLeast(QSize(128, 128));
+            ASSERT_FALSE(drawn.isNull());
+            const QRgb p = drawn.pixel(drawn.width() / 2, drawn.height() / 2);
+            EXPECT_NEAR(qRed(p), 0, 4);
+            EXPECT_NEAR(qGreen(p), 128, 4);
+            EXPECT_NEAR(qBlue(p), 128, 4);
+        }
+    }
+    EXPECT_FALSE(w->pic().isNull());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }

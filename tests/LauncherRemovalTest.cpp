@@ -47,7 +47,7 @@ protected:
 
 TEST_F(LauncherRemovalTest, RemovesOneRowWithSoundAndAnimationThenRecomposes) {
     const int firstUid = (*win->LauncherItemArr)[0]->AppUID;
-    win->CurrSelAppIndex = 0;
+    pressOnCell(*win, 0);
     win->RemoveItemMethod();
     // The action returns before the animation moves on: the row, the sound and the item are
     // gone, while the window still shows the removed icon and the overlay its first frame.
@@ -58,7 +58,7 @@ TEST_F(LauncherRemovalTest, RemovesOneRowWithSoundAndAnimationThenRecomposes) {
         scalar(QStringLiteral("Select count(*) from LauncherList where AppUID=%1").arg(firstUid))
             .toInt(),
         0);
-    EXPECT_EQ((*win->LauncherItemArr)[0]->Left, 81);
+    EXPECT_EQ((*win->LauncherItemArr)[0]->Left(), 81);
     ASSERT_TRUE(win->RemovalPlaying());
     auto* animation = win->findChild<RemovalAnimation*>();
     ASSERT_NE(animation, nullptr);
@@ -70,23 +70,24 @@ TEST_F(LauncherRemovalTest, RemovesOneRowWithSoundAndAnimationThenRecomposes) {
     // then the overlay goes and the window is composed without it.
     QStringList events;
     QObject::connect(animation, &RemovalAnimation::frameShown, [&](int frame) {
-        events << QStringLiteral("frame %1 at %2").arg(frame).arg((*win->LauncherItemArr)[0]->Left);
+        events
+            << QStringLiteral("frame %1 at %2").arg(frame).arg((*win->LauncherItemArr)[0]->Left());
     });
     for (const auto change : {&AppListModel::rowsRemoved, &AppListModel::rowsInserted})
         QObject::connect(win->LauncherItemArr, change, [&] { events << QStringLiteral("items"); });
     QObject::connect(win->LauncherItemArr, &AppListModel::modelReset,
                      [&] { events << QStringLiteral("items"); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !win->RemovalPlaying(); }, 10000));
-    events << QStringLiteral("done at %1").arg((*win->LauncherItemArr)[0]->Left);
+    events << QStringLiteral("done at %1").arg((*win->LauncherItemArr)[0]->Left());
     EXPECT_EQ(events, QStringList({"frame 1 at 81", "frame 2 at 81", "frame 3 at 81",
                                    "frame 4 at 81", "done at 11"}));
     // Later items moved one cell back; the file on disk is untouched.
-    EXPECT_EQ((*win->LauncherItemArr)[0]->Left, 11);
+    EXPECT_EQ((*win->LauncherItemArr)[0]->Left(), 11);
     EXPECT_TRUE(QFile::exists(scratch(QStringLiteral("one"))));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(overlayWindow(), nullptr);
     // Two items of the same file are two rows: removing one leaves the other.
-    win->CurrSelAppIndex = 1;
+    pressOnCell(*win, 1);
     win->RemoveItemMethod();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(win->LauncherItemArr->front()->AppPath, scratch(QStringLiteral("two")));
@@ -97,7 +98,7 @@ TEST_F(LauncherRemovalTest, RemoveItemChosenInTheRealMenu) {
     // A person right-clicks the second item and clicks "Remove Item" in the menu that opens.
     win->show();
     const AppListClass& second = *(*win->LauncherItemArr)[1];
-    QTest::mouseClick(win, Qt::RightButton, {}, QPoint(second.Left + 24, second.Top + 24));
+    QTest::mouseClick(win, Qt::RightButton, {}, QPoint(second.Left() + 24, second.Top() + 24));
     QMenu* menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -119,26 +120,28 @@ TEST_F(LauncherRemovalTest, RemoveItemChosenInTheRealMenu) {
     ASSERT_EQ(win->LauncherItemArr->size(), 2u);
     EXPECT_EQ(win->LauncherItemArr->at(0)->AppPath, scratch(QStringLiteral("one")));
     EXPECT_EQ(win->LauncherItemArr->at(1)->AppPath, scratch(QStringLiteral("two")));
-    EXPECT_EQ(win->LauncherItemArr->at(1)->Left, 81);
+    EXPECT_EQ(win->LauncherItemArr->at(1)->Left(), 81);
 }
 
 TEST_F(LauncherRemovalTest, DeletingTheWindowDuringTheAnimationEndsIt) {
-    win->CurrSelAppIndex = 0;
+    pressOnCell(*win, 0);
     win->RemoveItemMethod();
     ASSERT_TRUE(win->RemovalPlaying());
     QPointer<QWidget> overlay = overlayWindow();
     ASSERT_FALSE(overlay.isNull());
+    QPointer<RemovalAnimation> animation = win->findChild<RemovalAnimation*>();
+    ASSERT_FALSE(animation.isNull());
     GlobalModule::LauncherWinArr.clear();
     win = nullptr;
-    QTest::qWait(150);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(overlay.isNull());
+    // The animation ends with its window, and no frame comes later; its overlay goes too.
+    EXPECT_TRUE(animation.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 30000));
     EXPECT_EQ(rows(), 2);
 }
 
 TEST_F(LauncherRemovalTest, NothingHappensForAnEmptyCell) {
     for (int index : {-1, 3, 40}) {
-        win->CurrSelAppIndex = index;
+        pressOnCell(*win, index);
         win->RemoveItemMethod();
         win->RevealInFinderMethod();
     }
@@ -151,7 +154,7 @@ TEST_F(LauncherRemovalTest, FailedDeleteKeepsTheItemWithAMessage) {
     context->setDatabaseFailures([](const QString& sql) {
         return sql.startsWith(QLatin1String("Delete From LauncherList"));
     });
-    win->CurrSelAppIndex = 1;
+    pressOnCell(*win, 1);
     win->RemoveItemMethod();
     EXPECT_FALSE(win->RemovalPlaying()); // no animation
     EXPECT_EQ(overlayWindow(), nullptr);
@@ -162,7 +165,7 @@ TEST_F(LauncherRemovalTest, FailedDeleteKeepsTheItemWithAMessage) {
 }
 
 TEST_F(LauncherRemovalTest, RevealOpensTheContainingFolder) {
-    win->CurrSelAppIndex = 0;
+    pressOnCell(*win, 0);
     win->RevealInFinderMethod();
     EXPECT_EQ(desktop->launches, QStringList{dir->path()});
     QFile::remove(scratch(QStringLiteral("one")));

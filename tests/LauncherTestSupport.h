@@ -28,9 +28,9 @@ inline std::shared_ptr<AppListClass> makeItem(const QString& name, QColor color 
 inline std::unique_ptr<LauncherWin> makeWindow(int items, int width = 328,
                                                QColor color = QColor(0x33, 0x66, 0xCC)) {
     auto w = std::make_unique<LauncherWin>();
-    w->LauncherWinName = QStringLiteral("apple");
-    w->WinColor = qint64(color.rgb() & 0xFFFFFF);
-    w->IconSize = 48;
+    w->setLauncherWinName(QStringLiteral("apple"));
+    w->setWinColor(qint64(color.rgb() & 0xFFFFFF));
+    w->setIconSize(48);
     w->SpaceForIconSizeValueSelectMethod();
     w->setWidth(width);
     for (int i = 0; i < items; ++i)

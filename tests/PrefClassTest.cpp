@@ -11,11 +11,6 @@
 #include <thread>
 #include <unistd.h>
 
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 class PrefClassTest : public AppTest {

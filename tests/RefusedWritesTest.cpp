@@ -62,10 +62,10 @@ protected:
     static QStringList held(const LauncherWin& w) {
         QStringList out;
         out << QStringLiteral("%1 names %2 band %3 panel %4")
-                   .arg(w.LauncherWinName)
-                   .arg(w.ViewName)
-                   .arg(w.ViewTitleMenu)
-                   .arg(w.ViewBackPanel);
+                   .arg(w.LauncherWinName())
+                   .arg(w.ViewName())
+                   .arg(w.ViewTitleMenu())
+                   .arg(w.ViewBackPanel());
         for (const auto& item : *w.LauncherItemArr)
             out << QStringLiteral("%1 %2 %3").arg(item->AppUID).arg(item->AppName, item->AppPath);
         return out;
@@ -95,7 +95,7 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
          QStringLiteral("four add error~!")},
         {"remove",
          [](LauncherWin& w) {
-             w.CurrSelAppIndex = 1;
+             pressOnCell(w, 1);
              w.RemoveItemMethod();
          },
          QStringLiteral("Remove Item DB Error~!")},
@@ -113,9 +113,9 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
         {"backpanel",
          [](LauncherWin& w) { w.UPdateViewInfoMethod(QStringLiteral("ViewBackPanel"), false); },
          QStringLiteral("Changes cannot be stored")},
-        {"wider", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(QStringLiteral("plus")); },
+        {"wider", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(ResizeDirection::Plus); },
          QString(), false},
-        {"narrower", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(QStringLiteral("minus")); },
+        {"narrower", [](LauncherWin& w) { w.ResizePlusMinusWinMethod(ResizeDirection::Minus); },
          QString(), false},
         {"editor's save",
          [](LauncherWin& w) {
@@ -136,7 +136,7 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
         LauncherWin* w = loadWindow(0);
         ASSERT_NE(w, nullptr);
         w->show();
-        const QImage drawn = w->pic;
+        const QImage drawn = w->pic();
         desktop->messages.clear();
         context->setDatabaseFailures(refuseChanges);
         c.write(*w);
@@ -153,7 +153,7 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
         // Drawn as the file has it (a refused widening still shows the new width until the
         // lock is gone and it is stored).
         if (c.sameSize) {
-            EXPECT_EQ(w->pic, drawn);
+            EXPECT_EQ(w->pic(), drawn);
         }
         w->hide();
     }

@@ -24,11 +24,6 @@
 #include <functional>
 #include <sys/resource.h>
 
-// Readable failure output for texts (gtest would print QString's UTF-16 units).
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const char* const kWindowColumns =
@@ -93,28 +88,50 @@ TEST_F(StorageSafetyTest, AFullDiskAtFirstStartLeavesNoFileAndTheNextStartCreate
     for (int i = 0; i < 40; ++i)
         writeApp(QStringLiteral("app%1.desktop").arg(i), QStringLiteral("App %1").arg(i),
                  QColor::fromHsv(i * 9, 200, 200));
-    // The disk fills while the first start writes its items: no file may grow past 64 KiB.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    GlobalModule::MakeDBMethod();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    // All at once, and a step at a time between events as a real start makes it.
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } starts[] = {
+        {"all at once", [] { GlobalModule::MakeDBMethod(); }},
+        {"in steps",
+         [] {
+             int done = 0;
+             GlobalModule::MakeDBMethod([&done] { ++done; });
+             ASSERT_TRUE(waitUntil([&done] { return done > 0; }));
+             EXPECT_EQ(done, 1);
+             EXPECT_FALSE(GlobalModule::DatabaseBeingMade());
+         }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        GlobalModule::ReleaseGlobals();
+        QDir(launcherDir()).removeRecursively();
+        desktop->messages.clear();
+        // The disk fills while the first start writes its items: no file may grow past 64 KiB.
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        start.make();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(desktop->messages, QStringList{QStringLiteral("create error!")});
-    EXPECT_EQ(filesLeft(), QStringList{});
+        EXPECT_EQ(desktop->messages, QStringList{QStringLiteral("create error!")});
+        EXPECT_EQ(filesLeft(), QStringList{});
 
-    // With space again, the next start creates the whole database without a word.
-    GlobalModule::ReleaseGlobals();
-    desktop->messages.clear();
-    GlobalModule::MakeDBMethod();
-    EXPECT_TRUE(desktop->messages.isEmpty()) << desktop->messages.join('|').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 40);
-    EXPECT_EQ(scalar(QStringLiteral("Select LauncherWinName from LauncherWinList")).toString(),
-              QStringLiteral("apple"));
+        // With space again, the next start creates the whole database without a word.
+        GlobalModule::ReleaseGlobals();
+        desktop->messages.clear();
+        start.make();
+        EXPECT_TRUE(desktop->messages.isEmpty()) << desktop->messages.join('|').toStdString();
+        EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("VondrelaskitDB.rdb")});
+        EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 40);
+        EXPECT_EQ(scalar(QStringLiteral("Select LauncherWinName from LauncherWinList")).toString(),
+                  QStringLiteral("apple"));
+    }
 }
 
 TEST_F(StorageSafetyTest, WhatAKilledCreationLeftIsBuiltAgain) {
@@ -144,15 +161,16 @@ TEST_F(StorageSafetyTest, AFileThatCannotBeReadIsToldOnceAndLeftUntouched) {
         Database db;
         db.DatabaseFile = scratch(QStringLiteral("noitems.rdb"));
         ASSERT_TRUE(db.CreateDatabaseFile());
-        db.SQLExecute(QStringLiteral(
+        ASSERT_TRUE(Succeeded(db.SQLExecute(QStringLiteral(
             "Create Table LauncherWinList(LauncherWinUID Integer not null, LauncherWinName "
             "varchar not null, Width Integer, Left Integer, Top Integer, IconSize Integer, "
             "ViewName Boolean, ViewTitleMenu Boolean, ViewBackPanel Boolean, TitleTextSize "
             "Integer, TransparentValue Integer, WinColor Integer not null, Primary "
-            "Key(LauncherWinUID))"));
-        db.SQLExecute(QLatin1String(kWindowColumns) +
-                      QStringLiteral("Values (0, 'apple', 640, 10, 40, 48, 1, 1, 1, 12, 0, 0)"));
-        db.Commit();
+            "Key(LauncherWinUID))"))));
+        ASSERT_TRUE(Succeeded(db.SQLExecute(
+            QLatin1String(kWindowColumns) +
+            QStringLiteral("Values (0, 'apple', 640, 10, 40, 48, 1, 1, 1, 12, 0, 0)"))));
+        ASSERT_TRUE(Succeeded(db.Commit()));
         db.Close();
         noItemTable = bytesOf(db.DatabaseFile);
     }
@@ -202,17 +220,19 @@ TEST_F(StorageSafetyTest, DamageInsideAFileThatOpensKeepsEveryWriteAway) {
     ASSERT_TRUE(db.Connect());
     const struct {
         const char* what;
-        std::function<void()> write;
+        std::function<DatabaseResult()> write;
     } writes[] = {
-        {"statement", [&] { db.SQLExecute(QStringLiteral("Update LauncherWinList set Left=1")); }},
-        {"transaction", [&] { db.BeginTransaction(); }},
+        {"statement",
+         [&] { return db.SQLExecute(QStringLiteral("Update LauncherWinList set Left=1")); }},
+        {"transaction", [&] { return db.BeginTransaction(); }},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.what);
-        w.write();
-        EXPECT_TRUE(db.Error());
-        EXPECT_TRUE(db.ErrorMessage().contains(QLatin1String("malformed"), Qt::CaseInsensitive))
-            << db.ErrorMessage().toStdString();
+        const DatabaseResult r = w.write();
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.FileFailed());
+        EXPECT_TRUE(r.ErrorMessage().contains(QLatin1String("malformed"), Qt::CaseInsensitive))
+            << r.ErrorMessage().toStdString();
     }
     db.Close();
     EXPECT_EQ(bytesOf(dbFile()), damaged);
@@ -253,13 +273,13 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
             << desktop->messages[0].toStdString();
         // Nothing is claimed as saved: the editor stays open, the window keeps its name.
         EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(w->LauncherWinName, QStringLiteral("apple"));
+        EXPECT_EQ(w->LauncherWinName(), QStringLiteral("apple"));
         // Every later write is refused without a further word.
         editor->NewMethod();
         w->move(90, 95);
         w->ResizeWinSizeWriteMethod();
         w->UPdateViewInfoMethod(QStringLiteral("ViewName"), false);
-        EXPECT_TRUE(w->ViewName);
+        EXPECT_TRUE(w->ViewName());
         writeFile(scratch(QStringLiteral("dropped.txt")), "x");
         const size_t items = w->LauncherItemArr->size();
         w->DropAppMethod(FolderItem(scratch(QStringLiteral("dropped.txt"))));
@@ -280,7 +300,7 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
             GlobalModule::MakeDBMethod();
             LauncherWin* fresh = loadWindow(0);
             ASSERT_NE(fresh, nullptr);
-            EXPECT_EQ(fresh->LauncherWinName, QStringLiteral("apple"));
+            EXPECT_EQ(fresh->LauncherWinName(), QStringLiteral("apple"));
             EXPECT_EQ(fresh->LauncherItemArr->size(), 1u);
             EXPECT_EQ(column(0, "Left"), 10);
         }
@@ -346,9 +366,9 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
             QStringList seen = desktop->messages;
             for (const auto& w : GlobalModule::LauncherWinArr)
                 seen << QStringLiteral("%1: %2 items, %3")
-                            .arg(w->LauncherWinName)
+                            .arg(w->LauncherWinName())
                             .arg(w->LauncherItemArr->size())
-                            .arg(w->pic.isNull() ? "not drawn" : "drawn");
+                            .arg(w->pic().isNull() ? "not drawn" : "drawn");
             EXPECT_EQ(desktop->messages.size(), 1) << seen.join('|').toStdString();
             if (start == 0)
                 first = seen;
@@ -526,10 +546,10 @@ TEST_F(StorageSafetyTest, RowsOutOfRangeFromAnotherToolAreLaidOutSanely) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.row);
         LauncherWin* w = GlobalModule::LauncherWinArr[i].get();
-        EXPECT_EQ(w->IconSize, c.iconSize);
-        EXPECT_EQ(w->SpaceForIconSizeValue, c.pitch);
+        EXPECT_EQ(w->IconSize(), c.iconSize);
+        EXPECT_EQ(w->SpaceForIconSizeValue(), c.pitch);
         EXPECT_GE(w->Height(), c.pitch + 25); // a window one can see and reach
-        EXPECT_EQ(w->TransparentValue, c.transparency);
+        EXPECT_EQ(w->TransparentValue(), c.transparency);
         EXPECT_NEAR(w->windowOpacity(), 1.0 - c.transparency / 100.0, 0.01);
         EXPECT_EQ(w->pos(), c.place);
     }

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QSqlQuery>
+#include <condition_variable>
+#include <mutex>
 
 void AppTest::SetUp() {
     dir = std::make_unique<QTemporaryDir>();
@@ -100,6 +102,13 @@ QString AppTest::writeApp(const QString& fileName, const QString& name, QColor c
                                            .arg(name, icon));
 }
 
+::testing::AssertionResult Succeeded(const DatabaseResult& result) {
+    if (result)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "database error " << result.ErrorCode() << ": "
+                                         << result.ErrorMessage().toStdString();
+}
+
 void AppTest::makeDatabase() {
     GlobalModule::MakeDBMethod();
     ASSERT_NE(GlobalModule::DBConnectMethod(), nullptr);
@@ -108,8 +117,7 @@ void AppTest::makeDatabase() {
 void AppTest::exec(const QString& sql) {
     Database* db = GlobalModule::DBConnectMethod();
     ASSERT_NE(db, nullptr);
-    db->SQLExecute(sql);
-    ASSERT_FALSE(db->Error()) << sql.toStdString() << ": " << db->ErrorMessage().toStdString();
+    ASSERT_TRUE(Succeeded(db->SQLExecute(sql))) << sql.toStdString();
 }
 
 QVariant AppTest::scalar(const QString& sql) {
@@ -141,7 +149,7 @@ LauncherWin* AppTest::loadWindow(qint64 uid) {
     while (GlobalModule::GlobalDB && !GlobalModule::GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     for (const auto& w : GlobalModule::LauncherWinArr)
-        if (w->LauncherWinUID == uid)
+        if (w->LauncherWinUID() == uid)
             return w.get();
     return nullptr;
 }
@@ -155,9 +163,58 @@ LauncherWin* AppTest::loadWindowWithFiles(const QStringList& names) {
         writeFile(scratch(name), "x");
         w->DropAppMethod(FolderItem(scratch(name)));
     }
-    return w;
+    return waitForComposition(*w) ? w : nullptr;
+}
+
+bool AppTest::waitForComposition(const LauncherWin& w) {
+    return waitUntil([&w] { return !w.CompositionPending(); });
+}
+
+void pressOnCell(LauncherWin& w, int index) {
+    const int S = w.SpaceForIconSizeValue();
+    const int columns = qMax(1, w.LimitWidthCount());
+    const int rowPitch = w.AppNameTextSize() > 0 ? S + w.AppNameTextSize() - 2 : S;
+    const int top = w.ViewTitleMenu() ? 25 : 0;
+    const QPoint at = index < 0 ? QPoint(columns * S + S / 2, top + 1)
+                                : QPoint(index % columns * S + S / 2,
+                                         top + index / columns * rowPitch + rowPitch / 2);
+    w.Event_MouseDown(at.x(), at.y(), true);
+    EXPECT_EQ(w.CurrSelAppIndex(), index);
+}
+
+struct HeldPreparation::State {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+};
+
+HeldPreparation::HeldPreparation(size_t item) : m_state(std::make_shared<State>()), m_item(item) {}
+
+HeldPreparation::~HeldPreparation() {
+    release();
+}
+
+std::function<void(size_t)> HeldPreparation::hold() const {
+    return [state = m_state, item = m_item](size_t i) {
+        if (i != item)
+            return;
+        std::unique_lock lock(state->lock);
+        state->changed.wait(lock, [&state] { return state->released; });
+    };
+}
+
+void HeldPreparation::release() {
+    {
+        const std::lock_guard lock(m_state->lock);
+        m_state->released = true;
+    }
+    m_state->changed.notify_all();
 }
 
 QRgb pixelAt(const QImage& image, int x, int y) {
     return image.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
 }

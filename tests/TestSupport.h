@@ -11,8 +11,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
+class DatabaseResult;
 class LauncherWin;
+
+// Passes when a call of the database succeeded; otherwise tells the engine's code and message.
+::testing::AssertionResult Succeeded(const DatabaseResult& result);
 
 // Each test gets its own application context, wired as start-up wires it: fresh scratch
 // folders for the desktop settings ($XDG_CONFIG_HOME) and the installed applications
@@ -48,14 +53,42 @@ protected:
     // hang, not a time the work must keep).
     static bool waitUntil(const std::function<bool()>& done);
     // The database of a first start with no applications, its window 0 loaded, and one item
-    // dropped on it per name: a scratch file of that name.
+    // dropped on it per name: a scratch file of that name; the window shows them.
     LauncherWin* loadWindowWithFiles(const QStringList& names);
+    // Runs the event loop until the window shows what changed in it (see waitUntil).
+    static bool waitForComposition(const LauncherWin& w);
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<LauncherApp> context;
     RecordingDesktop* desktop = nullptr; // the context's
     FakeWindowSystem* windowSystem = nullptr;
 };
+
+// Holds back the pool's preparation of one item (a dropped file, an application of the first
+// run) until released, and at the latest when it goes.
+class HeldPreparation {
+public:
+    explicit HeldPreparation(size_t item);
+    ~HeldPreparation();
+    HeldPreparation(const HeldPreparation&) = delete;
+    HeldPreparation& operator=(const HeldPreparation&) = delete;
+    // To give the context (AppContext::setPreparationHold).
+    std::function<void(size_t)> hold() const;
+    void release();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    size_t m_item;
+};
+
+// A contextual press on the cell of an index, as the click that opens a launcher window's
+// menu makes: the window's CurrSelAppIndex becomes the index. -1 presses right of the last
+// full column. The window is composed.
+void pressOnCell(LauncherWin& w, int index);
+
+// Readable failure output for texts (gtest would print QString's UTF-16 units).
+void PrintTo(const QString& text, std::ostream* os);
 
 // A pixel of an image, as ARGB with alpha, un-premultiplied.
 QRgb pixelAt(const QImage& image, int x, int y);

@@ -261,8 +261,9 @@ Scenario launcherScenario(const QString& name, int windows, int items, int iconS
             WritePhotoApps(home + QStringLiteral("/data/applications"),
                            home + QStringLiteral("/icons"), 25);
         GlobalModule::MakeDBMethod();
-        if (windows >= 0)
-            FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width);
+        if (windows >= 0 &&
+            !FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width))
+            qWarning("%s: the windows could not be stored", qPrintable(name));
     });
 }
 

@@ -12,6 +12,8 @@
 #include "shared/GlobalModule.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
+#include "store/LauncherStore.h"
+#include "store/PrefClass.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,9 +29,9 @@ void LoadLauncherWinMethod() {
             ReportUnreadableDatabase(DBConnectError());
         return;
     }
-    auto rs = db->SQLSelect(QStringLiteral("Select * from ") + LauncherWinColumn::Table);
-    if (!rs) {
-        ReportUnreadableDatabase(db->ErrorMessage());
+    LauncherStore::WindowRows stored = LauncherStore::ReadWindows(*db);
+    if (!stored.result) {
+        ReportUnreadableDatabase(stored.result.ErrorMessage());
         return;
     }
     LauncherWinArr.clear();
@@ -41,27 +43,25 @@ void LoadLauncherWinMethod() {
     };
     std::vector<LauncherWin*> windows;
     std::vector<std::pair<QPoint, int>> storedPlaces;
-    while (!rs->Eof()) {
-        LauncherWinRow row = LauncherWinRow::Read(*rs);
+    for (LauncherWinRow& row : stored.rows) {
         row.IconSize = LauncherGeometry::LaidOutIconSize(row.IconSize);
         row.TitleTextSize = saturated(row.TitleTextSize);
         // A NULL transparency (the default window) reads as 0; above 80 reads as 80, as the
         // preferences do, so no window turns invisible.
-        row.TransparentValue = qMin(saturated(row.TransparentValue.value_or(0)), 80);
+        row.TransparentValue =
+            qMin(saturated(row.TransparentValue.value_or(0)), MaxTransparentValue);
         auto win = std::make_unique<LauncherWin>();
         win->move(saturated(row.Left), saturated(row.Top));
         FillFromRow(*win, row);
         win->SpaceForIconSizeValueSelectMethod();
-        win->setWidth(LauncherGeometry::LoadedWidth(saturated(row.Width),
-                                                    win->SpaceForIconSizeValue, MainScreenWidth()));
-        SetTransparencyMBS(win.get(), win->TransparentValue);
+        win->setWidth(LauncherGeometry::LoadedWidth(
+            saturated(row.Width), win->SpaceForIconSizeValue(), MainScreenWidth()));
+        SetTransparencyMBS(win.get(), win->TransparentValue());
         windows.push_back(win.get());
         storedPlaces.emplace_back(QPoint(saturated(row.Left), saturated(row.Top)),
                                   saturated(row.Width));
         AddLauncherWin(std::move(win));
-        rs->MoveNext();
     }
-    rs.reset();
     // All windows at once: their rows are read and their pictures made side by side.
     LauncherWin::LoadAppLists(windows, *db);
     // A place far off every screen (another tool, a screen unplugged) would leave the window

@@ -12,7 +12,7 @@
 #include "shared/GlobalModule.h"
 #include "shared/SingleDialog.h"
 #include "store/LauncherDatabase.h"
-#include "store/LauncherRows.h"
+#include "store/LauncherStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,7 +128,7 @@ void CloseLauncherAlertWin::Show() {
 }
 
 void CloseLauncherAlertWin::DisplayInfoMethod() {
-    const QString name = SelfWin ? SelfWin->LauncherWinName : LauncherWinName;
+    const QString name = SelfWin ? SelfWin->LauncherWinName() : LauncherWinName;
     const QChar quote(34), cr(13);
     const QString n = QString::number(ItemCount);
     if (GlobalModule::IsKorean()) {
@@ -168,40 +168,26 @@ void CloseLauncherAlertWin::DeleteMethod() {
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return;
-    const QString where =
-        QStringLiteral(" where LauncherWinUID=") + QString::number(DeleteLauncherWinUID);
-    const QString itemsError =
-        QStringLiteral("Error Occurred during deleting launcher window Items");
-    const QString windowError = QStringLiteral("Error Occurred during deleting launcher window");
-    // Both deletes are one change: a window never loses its items but keeps its row.
-    if (!db->BeginTransaction()) {
-        GlobalModule::MsgBox(itemsError);
+    // Nothing is deleted unless all is: the dialog stays open for another try.
+    switch (LauncherStore(*db, DeleteLauncherWinUID).DeleteWindow().failed) {
+    case LauncherStore::Step::None:
+        break;
+    case LauncherStore::Step::Begin:
+    case LauncherStore::Step::RemoveItems:
+        GlobalModule::MsgBox(
+            QStringLiteral("Error Occurred during deleting launcher window Items"));
         return;
-    }
-    db->SQLExecute(QStringLiteral("Delete from ") + LauncherListColumn::Table + where);
-    if (db->Error()) {
-        db->Rollback();
-        GlobalModule::MsgBox(itemsError);
-        return;
-    }
-    db->SQLExecute(QStringLiteral("Delete from ") + LauncherWinColumn::Table + where);
-    if (db->Error()) {
-        db->Rollback();
-        GlobalModule::MsgBox(windowError);
-        return;
-    }
-    db->Commit();
-    if (db->Error()) {
-        GlobalModule::MsgBox(windowError);
+    default:
+        GlobalModule::MsgBox(QStringLiteral("Error Occurred during deleting launcher window"));
         return;
     }
 
     auto& windows = GlobalModule::LauncherWinArr;
     for (size_t i = windows.size(); i-- > 0;) {
-        if (windows[i]->LauncherWinUID != DeleteLauncherWinUID)
+        if (windows[i]->LauncherWinUID() != DeleteLauncherWinUID)
             continue;
-        if (windows[i]->myTempRunIconWin)
-            windows[i]->myTempRunIconWin->close();
+        if (TempRunIconWin* popup = windows[i]->myTempRunIconWin())
+            popup->close();
         // The window may be the one whose menu runs this: it goes once the event is over.
         LauncherWin* w = windows[i].release();
         windows.erase(windows.begin() + std::ptrdiff_t(i));

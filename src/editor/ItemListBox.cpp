@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <unordered_set>
 
 ItemListModel::ItemListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -45,6 +46,7 @@ void ItemListModel::setItems(AppListModel* items) {
             connect(items, &QAbstractItemModel::dataChanged, this,
                     [this](const QModelIndex& from, const QModelIndex& to) {
                         forgetIcons(from.row(), to.row());
+                        forgetReplacedIcons();
                         Q_EMIT dataChanged(index(from.row(), 0),
                                            index(to.row(), columnCount() - 1));
                     }),
@@ -66,6 +68,16 @@ void ItemListModel::forgetIcons(int first, int last) {
     for (int row = first; row <= last; ++row)
         if (const AppListClass* item = itemAt(row))
             m_icons.erase(item);
+}
+
+void ItemListModel::forgetReplacedIcons() {
+    // Only rows drawn keep an icon: more than there are rows means some items are gone.
+    if (m_icons.size() <= m_items->size())
+        return;
+    std::unordered_set<const AppListClass*> shown;
+    for (const auto& item : *m_items)
+        shown.insert(item.get());
+    std::erase_if(m_icons, [&shown](const auto& kept) { return !shown.contains(kept.first); });
 }
 
 QImage ItemListModel::ListIcon(const AppListClass& item) {
@@ -123,7 +135,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         case 2:
             return item->AppName;
         case 3:
-            return item->NewOldValue;
+            return OriginMarker(item->NewOldValue);
         default:
             return {};
         }

@@ -38,10 +38,13 @@ private:
     const AppListClass* itemAt(int row) const;
     QIcon listIconOf(const AppListClass& item) const;
     void forgetIcons(int first, int last);
+    // The icons of items replaced by others.
+    void forgetReplacedIcons();
 
     AppListModel* m_items = nullptr;
     QList<QMetaObject::Connection> m_itemChanges;
-    // Pictures replaced in an item get other keys, which the kept icon is checked against.
+    // Kept by item; an item replaced at the address of one gone is checked against the keys
+    // of the pictures the icon was made from.
     struct KeptIcon {
         qint64 icon = 0, mask = 0;
         qreal dpr = 0;

@@ -14,8 +14,8 @@ void AskToCloseLauncherWin(LauncherWin& win) {
     CloseLauncherAlertWin* dialog = CloseLauncherAlertWin::instance();
     dialog->Show();
     dialog->SelfWin = &win;
-    dialog->LauncherWinName = win.LauncherWinName;
-    dialog->DeleteLauncherWinUID = win.LauncherWinUID;
+    dialog->LauncherWinName = win.LauncherWinName();
+    dialog->DeleteLauncherWinUID = win.LauncherWinUID();
     dialog->ItemCount = qint32(win.LauncherItemArr->size());
     dialog->DisplayInfoMethod();
 }

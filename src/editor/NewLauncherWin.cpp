@@ -206,7 +206,7 @@ void NewLauncherWin::_CreateLookControls() {
 }
 
 void NewLauncherWin::Event_Open() {
-    Status = QStringLiteral("new");
+    Status = EditorStatus::New;
     EditValue = false;
     LocalizeMethod();
     const int index =
@@ -247,19 +247,19 @@ void NewLauncherWin::SetLauncherItemArr(AppListArray items) {
 }
 
 void NewLauncherWin::EditWindowMethod(const LauncherWin& win) {
-    EditLauncherWinUID = win.LauncherWinUID;
+    EditLauncherWinUID = win.LauncherWinUID();
     // A copy: Cancel leaves the window exactly as stored.
     EditItemsOfMethod(*win.LauncherItemArr);
-    NameField->setText(win.LauncherWinName);
-    ViewNameCheckbox->setChecked(win.ViewName);
-    ViewTitleMenuCheckbox->setChecked(win.ViewTitleMenu);
-    ViewBackpanelCheckbox->setChecked(win.ViewBackPanel);
-    ColorRectangle->setFillColor(Integer2ColorMBS(win.WinColor));
+    NameField->setText(win.LauncherWinName());
+    ViewNameCheckbox->setChecked(win.ViewName());
+    ViewTitleMenuCheckbox->setChecked(win.ViewTitleMenu());
+    ViewBackpanelCheckbox->setChecked(win.ViewBackPanel());
+    ColorRectangle->setFillColor(Integer2ColorMBS(win.WinColor()));
     // No button for other sizes: the buttons keep their state.
     for (size_t i = 0; i < IconSizeRAdioButton.size(); ++i)
-        if (win.IconSize == IconSizes[i])
+        if (win.IconSize() == IconSizes[i])
             IconSizeRAdioButton[i]->setChecked(true);
-    const int index = TransparencyRowOf(win.TransparentValue);
+    const int index = TransparencyRowOf(win.TransparentValue());
     if (index >= 0)
         TransValuePopupMenu->setCurrentIndex(index);
     LoadLauncherItemListMethod();
@@ -304,7 +304,7 @@ void NewLauncherWin::StopFollowingMethod() {
 }
 
 // What the window gained comes at the end of the list, as on the window.
-void NewLauncherWin::AddCopyMethod(const std::shared_ptr<AppListClass>& original) {
+void NewLauncherWin::AddCopyMethod(const AppListModel::value_type& original) {
     auto copy = std::make_shared<AppListClass>(*original);
     m_copyOf[original.get()] = copy;
     m_items->push_back(std::move(copy));
@@ -436,7 +436,7 @@ QPoint NewLauncherWin::NewWindowOrigin(const QSize& screen) {
 
 void NewLauncherWin::LoadLauncherItemListMethod() {
     // The list shows the editor's items as they change: the rows are already there.
-    Status = QStringLiteral("Edit");
+    Status = EditorStatus::Edit;
     EditValue = false;
     NameField->setFocus();
     NameField->selectAll();
@@ -451,10 +451,10 @@ void NewLauncherWin::DropAppMethod(const FolderItem& f) {
         item->AppSEQ = AppListBox->ListCount() + 1;
         item->AppName = f.DisplayName();
         item->AppPath = f.AbsolutePath();
-        const MaskedPicture pictures = GlobalModule::GetIconAndMaskMethod(f, 128);
+        const MaskedPicture pictures = GlobalModule::GetIconAndMaskMethod(f, StoredIconSize);
         item->Icon = pictures.image;
         item->IconMask = pictures.mask;
-        item->NewOldValue = QStringLiteral("new");
+        item->NewOldValue = ItemOrigin::Added;
         item->f = f;
         m_items->push_back(std::move(item));
     }

@@ -28,7 +28,10 @@ class QMimeData;
 class QPushButton;
 class QRadioButton;
 
-// The launcher-window editor: creates a launcher window ("new") or changes one ("Edit").
+// What the editor's OK does: make a launcher window, or change one.
+enum class EditorStatus { New, Edit };
+
+// The launcher-window editor: creates a launcher window or changes one.
 // Nothing is written before OK; in edit mode the item list shows a copy of the window's items.
 class NewLauncherWin : public QWidget {
     Q_OBJECT
@@ -52,7 +55,7 @@ public:
     void EditItemsOfMethod(const AppListModel& windowItems);
 
     bool EditValue = false;
-    QString Status;
+    EditorStatus Status = EditorStatus::New;
     qint64 EditLauncherWinUID = 0;
     AppListArray TempAppArr;
 
@@ -127,7 +130,7 @@ private:
 
     // Following the edited window's items.
     void StopFollowingMethod();
-    void AddCopyMethod(const std::shared_ptr<AppListClass>& original);
+    void AddCopyMethod(const AppListModel::value_type& original);
     void RemoveCopyMethod(const AppListClass* original);
     void FollowResetMethod(const AppListModel& windowItems);
 
@@ -135,7 +138,7 @@ private:
     AppListModel* m_items;
     // The copy made of each item the edited window holds (the list may no longer show it),
     // and the window's items before a reset, to tell what the reset changed.
-    std::unordered_map<const AppListClass*, std::shared_ptr<AppListClass>> m_copyOf;
+    std::unordered_map<const AppListClass*, AppListModel::value_type> m_copyOf;
     AppListArray m_beforeReset;
     QList<QMetaObject::Connection> m_windowChanges;
 };

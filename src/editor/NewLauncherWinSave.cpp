@@ -12,8 +12,10 @@
 #include "shared/DialogSupport.h"
 #include "shared/GlobalModule.h"
 #include "store/IconHelpers.h"
+#include "store/IconSizes.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
+#include "store/LauncherStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,10 +42,6 @@ QSize mainScreenSize() {
     return screen ? screen->geometry().size() : QSize();
 }
 
-QString whereWindow(qint64 uid) {
-    return QStringLiteral(" where LauncherWinUID=") + QString::number(uid);
-}
-
 // The window's row as the form gives it; its number and place are set by the save.
 LauncherWinRow formRow(const NewLauncherWin& form) {
     LauncherWinRow row;
@@ -60,37 +58,24 @@ LauncherWinRow formRow(const NewLauncherWin& form) {
     return row;
 }
 
-// The rows of the items, in the list's order, numbered from 0 (AppSEQ from 1). False when
-// the whole change must be undone.
-bool writeItemRows(Database& db, qint64 number, const AppListArray& items) {
-    for (size_t i = 0; i < items.size(); ++i) {
-        const AppListClass& item = *items[i];
-        const FolderItem f = item.f.isNull() ? FolderItem(item.AppPath) : item.f;
-        // A file that is not there (a volume not mounted) keeps the name and icon it had:
-        // taking them from the missing file would replace them by its bare file name and a
-        // generic icon.
-        const bool present = f.Exists();
-        const FolderItem stored(item.AppPath);
-        const MaskedPicture made =
-            present ? GlobalModule::GetIconAndMaskMethod(stored, 128) : MaskedPicture();
-        const StoredPicture icon = present ? StoredPicture(made.image) : item.Icon;
-        const StoredPicture mask = present ? StoredPicture(made.mask) : item.IconMask;
-        LauncherListRow row;
-        row.LauncherWinUID = number;
-        row.AppUID = qint64(i);
-        row.AppSEQ = qint64(i) + 1;
-        row.AppName = present ? f.DisplayName() : item.AppName;
-        row.AppPath = item.AppPath;
-        row.Icon = GlobalModule::StoredIconText(icon);
-        row.IconMask = GlobalModule::StoredIconText(mask);
-        db.InsertRecord(LauncherListColumn::Table, row.Record());
-        // A full disk or a lost lock undoes the whole change: nothing of it may stay.
-        if (db.Error() && (db.FileFailed() || db.Busy()))
-            return false;
-        if (db.Error())
-            GlobalModule::MsgBox(row.AppName + QStringLiteral(" add error~!"));
-    }
-    return true;
+// An item's row as it is saved (the store numbers it).
+LauncherListRow itemRow(const AppListClass& item) {
+    const FolderItem f = item.f.isNull() ? FolderItem(item.AppPath) : item.f;
+    // A file that is not there (a volume not mounted) keeps the name and icon it had:
+    // taking them from the missing file would replace them by its bare file name and a
+    // generic icon.
+    const bool present = f.Exists();
+    const FolderItem stored(item.AppPath);
+    const MaskedPicture made =
+        present ? GlobalModule::GetIconAndMaskMethod(stored, StoredIconSize) : MaskedPicture();
+    const StoredPicture icon = present ? StoredPicture(made.image) : item.Icon;
+    const StoredPicture mask = present ? StoredPicture(made.mask) : item.IconMask;
+    LauncherListRow row;
+    row.AppName = present ? f.DisplayName() : item.AppName;
+    row.AppPath = item.AppPath;
+    row.Icon = GlobalModule::StoredIconText(icon);
+    row.IconMask = GlobalModule::StoredIconText(mask);
+    return row;
 }
 
 // The saved window on screen: a new one joins the list, an edited one takes its new
@@ -104,27 +89,24 @@ void showSavedWindow(Database& db, const LauncherWinRow& row, bool isNew) {
         win->setWidth(qint32(row.Width));
         win->SpaceForIconSizeValueSelectMethod();
         win->LoadAppListMethod(db);
-        win->MakeAppImageMethod();
-        SetTransparencyMBS(win.get(), win->TransparentValue);
+        SetTransparencyMBS(win.get(), win->TransparentValue());
         win->KeepStoredPlace(QPoint(qint32(row.Left), qint32(row.Top)), qint32(row.Width));
         GlobalModule::AddLauncherWin(std::move(win));
         return;
     }
     for (const auto& w : GlobalModule::LauncherWinArr) {
-        if (w->LauncherWinUID != row.LauncherWinUID)
+        if (w->LauncherWinUID() != row.LauncherWinUID)
             continue;
         FillFromRow(*w, row);
-        SetTransparencyMBS(w.get(), w->TransparentValue);
+        SetTransparencyMBS(w.get(), w->TransparentValue());
         w->LoadAppListMethod(db);
-        w->MakeAppImageMethod();
         break;
     }
 }
 } // namespace
 
 qint64 NewLauncherWin::GetMaxLauncherWinUIDMethod(Database& db) {
-    return GlobalModule::NextFreeNumber(
-        db, QStringLiteral("Select MAX(LauncherWinUID) from LauncherWinList"));
+    return LauncherStore::NextWindowNumber(db);
 }
 
 void NewLauncherWin::NewMethod() {
@@ -140,72 +122,39 @@ void NewLauncherWin::NewMethod() {
         NameField->setFocus();
         return;
     }
-    const bool isNew = TextEquals(Status, QStringLiteral("new"));
-    const bool isEdit = TextEquals(Status, QStringLiteral("edit"));
-    if (!isNew && !isEdit)
-        return;
-
-    const QString addError = kAddError.text();
-    const QString editError = kEditError.text();
-    // The window row, the removal of its old items and the new items are one change: a
-    // crash or a failure midway leaves the old window or the new one, never a part.
-    if (!db->BeginTransaction()) {
-        GlobalModule::MsgBox(isNew ? addError : editError);
-        return;
-    }
-    const auto abandon = [db](const QString& message) {
-        db->Rollback();
-        GlobalModule::MsgBox(message);
-    };
-
+    const bool isNew = Status == EditorStatus::New;
     if (isNew) {
-        row.LauncherWinUID = GetMaxLauncherWinUIDMethod(*db);
-        if (row.LauncherWinUID == -1) {
-            abandon(QStringLiteral("Get Max UID Error~!"));
-            return;
-        }
         const QPoint origin = NewWindowOrigin(mainScreenSize());
         row.Left = origin.x();
         row.Top = origin.y();
         row.Width = kNewWindowWidth;
-        db->InsertRecord(LauncherWinColumn::Table, row.Record());
-        if (db->Error()) {
-            abandon(addError);
-            return;
-        }
     } else {
         row.LauncherWinUID = EditLauncherWinUID;
-        auto rs = db->SQLSelect(QStringLiteral("Select * from ") + LauncherWinColumn::Table +
-                                whereWindow(row.LauncherWinUID));
-        // A row deleted meanwhile cannot be edited: its items must not be written either.
-        if (!rs || rs->Eof()) {
-            abandon(editError);
-            return;
-        }
-        rs->Edit();
-        row.WriteEditorColumns(*rs);
-        rs->Update();
-        // An update that did not take would close the dialog as if the change were saved.
-        if (db->Error()) {
-            abandon(editError);
-            return;
-        }
     }
 
-    db->SQLExecute(QStringLiteral("Delete from ") + LauncherListColumn::Table +
-                   whereWindow(row.LauncherWinUID));
-    if (db->Error()) {
-        abandon(kDeleteItemsError.text());
-        return;
-    }
-
-    if (!writeItemRows(*db, row.LauncherWinUID, m_items->items())) {
-        abandon(isNew ? addError : editError);
-        return;
-    }
-    db->Commit();
-    if (db->Error()) {
-        GlobalModule::MsgBox(isNew ? addError : editError);
+    const AppListArray& items = m_items->items();
+    size_t next = 0;
+    const LauncherStore::Outcome saved =
+        LauncherStore::SaveWindow(*db, row, isNew, [&]() -> std::optional<LauncherListRow> {
+            if (next == items.size())
+                return std::nullopt;
+            return itemRow(*items[next++]);
+        });
+    for (const QString& name : saved.refused)
+        GlobalModule::MsgBox(name + QStringLiteral(" add error~!"));
+    if (!saved) {
+        // Nothing of the change is stored: the dialog stays open with the form as it is.
+        switch (saved.failed) {
+        case LauncherStore::Step::Number:
+            GlobalModule::MsgBox(QStringLiteral("Get Max UID Error~!"));
+            break;
+        case LauncherStore::Step::RemoveItems:
+            GlobalModule::MsgBox(kDeleteItemsError.text());
+            break;
+        default:
+            GlobalModule::MsgBox(isNew ? kAddError.text() : kEditError.text());
+            break;
+        }
         return;
     }
 

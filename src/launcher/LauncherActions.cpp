@@ -80,14 +80,15 @@ bool LauncherWin::writePlace() {
     if (!db)
         return true;
     const Place place = m_place;
-    LauncherStore(*db, LauncherWinUID)
-        .WritePlace(place.topLeft.x(), place.topLeft.y(), place.width);
-    if (db->Busy())
+    const LauncherStore::Outcome written =
+        LauncherStore(*db, LauncherWinUID())
+            .WritePlace(place.topLeft.x(), place.topLeft.y(), place.width);
+    if (written.result.Busy())
         return false;
     // Stored, or told once: the same place is not tried again until it changes.
     m_rowHolds = place;
-    if (db->Error())
-        GlobalModule::ReportUnsavedChange(db->ErrorMessage());
+    if (!written)
+        GlobalModule::ReportUnsavedChange(written.result.ErrorMessage());
     return true;
 }
 
@@ -95,33 +96,34 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return;
-    if (!LauncherStore(*db, LauncherWinUID).WriteView(name, value))
+    const LauncherStore::Outcome written =
+        LauncherStore(*db, LauncherWinUID()).WriteView(name, value);
+    if (written.failed == LauncherStore::Step::FindWindow)
         return;
-    if (db->Error()) {
+    if (!written) {
         // The window keeps showing what is stored.
-        GlobalModule::ReportUnsavedChange(db->ErrorMessage());
+        GlobalModule::ReportUnsavedChange(written.result.ErrorMessage());
         return;
     }
     if (TextEquals(name, LauncherWinColumn::ViewTitleMenu))
-        ViewTitleMenu = value;
+        setViewTitleMenu(value);
     else if (TextEquals(name, LauncherWinColumn::ViewName))
-        ViewName = value;
+        setViewName(value);
     else if (TextEquals(name, LauncherWinColumn::ViewBackPanel))
-        ViewBackPanel = value;
-    MakeAppImageMethod();
+        setViewBackPanel(value);
 }
 
-void LauncherWin::ResizePlusMinusWinMethod(const QString& s) {
-    const int S = SpaceForIconSizeValue;
-    const int L = LimitWidthCount;
-    if (TextEquals(s, ResizeDirection::Plus)) {
+void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
+    const int S = m_spaceForIconSizeValue;
+    const int L = m_limitWidthCount;
+    if (s == ResizeDirection::Plus) {
         setWidth(S * L + S);
         if (MainScreenWidth() <= Width())
             setWidth(Width() - S);
-    } else if (TextEquals(s, ResizeDirection::Minus)) {
+    } else {
         setWidth(S * L - S);
         // The band's icons stay inside the window.
-        const int iconsRight = PrefIconXValue + int(LauncherGeometry::PlusMinusIcon.right());
+        const int iconsRight = m_prefIconXValue + int(LauncherGeometry::PlusMinusIcon.right());
         if (Width() <= iconsRight)
             setWidth(iconsRight);
     }
@@ -130,7 +132,6 @@ void LauncherWin::ResizePlusMinusWinMethod(const QString& s) {
     hide();
     MakeAppImageMethod();
     show();
-    m_placeBeforeOwnHide = pos();
 }
 
 void LauncherWin::AddItemMethod() {

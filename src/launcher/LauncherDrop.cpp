@@ -4,9 +4,12 @@
 #include "shared/Captions.h"
 #include "shared/GlobalModule.h"
 #include "shared/WorkProgress.h"
+#include "store/AppContext.h"
 #include "store/IconHelpers.h"
+#include "store/IconSizes.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
+#include "store/LauncherStore.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,7 +21,8 @@ namespace {
 constexpr Caption kAdding{"Adding the dropped items...", "놓은 아이템을 추가하는 중..."};
 // A step of the GUI thread stores the files made ready for this long at most, as one change.
 constexpr qint64 kStepMs = 15;
-// While a drop goes on, the window shows what it holds so far this often.
+// While a drop goes on, the window shows what it holds so far this often (and not at every
+// change of its items).
 constexpr qint64 kComposeEveryMs = 500;
 // A refusal names this many files at most.
 constexpr int kNamesTold = 10;
@@ -45,7 +49,7 @@ void fill(DroppedFile& d, const MaskedPicture& pictures) {
 
 // On any thread; nothing is made when only the GUI thread can make the icon.
 void makeFromThemes(DroppedFile& d) {
-    const MaskedPicture pictures = GlobalModule::ThemedIconAndMask(d.f, 128);
+    const MaskedPicture pictures = GlobalModule::ThemedIconAndMask(d.f, StoredIconSize);
     if (!pictures.isNull())
         fill(d, pictures);
 }
@@ -53,7 +57,7 @@ void makeFromThemes(DroppedFile& d) {
 // On the GUI thread: whatever the pool left.
 void make(DroppedFile& d) {
     if (!d.made)
-        fill(d, GlobalModule::GetIconAndMaskMethod(d.f, 128));
+        fill(d, GlobalModule::GetIconAndMaskMethod(d.f, StoredIconSize));
 }
 
 enum class Outcome { Stored, Abandoned, Refused };
@@ -70,46 +74,43 @@ Outcome store(
     Database* db = GlobalModule::DBConnectMethod();
     if (!db)
         return Outcome::Abandoned;
-    qint64 uid = win.GetMaxAppUIDMethod(*db);
-    if (uid == -1)
-        return Outcome::Abandoned;
-    qint64 seq = win.GetMaxAppSEQMethod(*db);
-    if (seq == -1)
-        return Outcome::Abandoned;
-    if (!db->BeginTransaction())
-        return Outcome::Refused;
-    AppListArray items;
     DroppedFile* d = first;
-    for (; d != end && (d == first || more()); ++d) {
-        make(*d);
-        const LauncherListRow row{win.LauncherWinUID, uid,        seq, d->name, d->path,
-                                  d->iconText,        d->maskText};
-        db->InsertRecord(LauncherListColumn::Table, row.Record());
-        if (db->Error() && (db->Busy() || db->FileFailed())) {
-            db->Rollback();
-            return Outcome::Refused;
-        }
-        if (db->Error()) {
-            // The window holds only what is stored: an item without its row would share its
-            // number with the next one added, and its removal would delete that one's row.
-            GlobalModule::MsgBox(d->name + QStringLiteral(" add error~!"));
+    const LauncherStore::Outcome stored = LauncherStore(*db, win.LauncherWinUID())
+                                              .InsertItems([&]() -> std::optional<LauncherListRow> {
+                                                  if (d == end || (d != first && !more()))
+                                                      return std::nullopt;
+                                                  make(*d);
+                                                  const DroppedFile& file = *d++;
+                                                  return LauncherListRow{.AppName = file.name,
+                                                                         .AppPath = file.path,
+                                                                         .Icon = file.iconText,
+                                                                         .IconMask = file.maskText};
+                                              });
+    for (const QString& name : stored.refused)
+        GlobalModule::MsgBox(name + QStringLiteral(" add error~!"));
+    if (stored.failed == LauncherStore::Step::Number)
+        return Outcome::Abandoned;
+    if (!stored)
+        return Outcome::Refused; // nothing of it is stored
+    // The window holds only what is stored: an item without its row would share its number
+    // with the next one added, and its removal would delete that one's row.
+    AppListArray items;
+    for (size_t i = 0; i < stored.items.size(); ++i) {
+        if (!stored.items[i])
             continue;
-        }
+        const DroppedFile& file = first[i];
         auto item = std::make_shared<AppListClass>();
-        item->AppUID = uid++;
-        item->AppSEQ = seq++;
-        item->AppName = d->name;
-        item->AppPath = d->path;
-        item->Icon = d->icon;
-        item->IconMask = d->mask;
-        item->NewOldValue = QStringLiteral("old");
+        item->AppUID = stored.items[i]->uid;
+        item->AppSEQ = stored.items[i]->seq;
+        item->AppName = file.name;
+        item->AppPath = file.path;
+        item->Icon = file.icon;
+        item->IconMask = file.mask;
+        item->NewOldValue = ItemOrigin::Dropped;
         item->Broken = false;
-        item->f = d->f;
+        item->f = file.f;
         items.push_back(std::move(item));
     }
-    db->Commit();
-    if (db->Error())
-        return Outcome::Refused; // rolled back: nothing of it is stored
     first = d;
     win.LauncherItemArr->append(std::move(items));
     return Outcome::Stored;
@@ -140,7 +141,8 @@ public:
         for (size_t i = 0; i < files.size(); ++i)
             (*drop->files)[i].f = std::move(files[i]);
         drop->work = std::make_unique<InOrderWork>(
-            drop->files->size(), [files = drop->files](size_t i) { makeFromThemes((*files)[i]); },
+            drop->files->size(),
+            AppContext::Held([files = drop->files](size_t i) { makeFromThemes((*files)[i]); }),
             this, [this] { step(); });
         m_drops.push_back(std::move(drop));
         if (m_drops.size() == 1)
@@ -230,8 +232,6 @@ void LauncherWin::DropAppMethod(const FolderItem& f) {
     const Outcome outcome = store(*this, first, &d + 1);
     if (outcome == Outcome::Refused)
         tellRefused(&d, &d + 1);
-    if (outcome == Outcome::Stored)
-        MakeAppImageMethod();
 }
 
 void LauncherWin::DropAppsMethod(std::vector<FolderItem> files) {

@@ -18,12 +18,12 @@
 #include <QResizeEvent>
 
 bool LauncherWin::Event_MouseDown(qint32 X, qint32 Y, bool contextualClick) {
-    xx = X;
-    yy = Y;
-    CurrSelAppIndex = GetIndexMethod(X, Y);
+    m_xx = X;
+    m_yy = Y;
+    m_currSelAppIndex = GetIndexMethod(X, Y);
     if (contextualClick)
         return false;
-    MouseClickValue = true;
+    m_mouseClickValue = true;
     AppMedia::BoardClick().Volume = 10;
     AppMedia::BoardClick().Play();
     return true;
@@ -36,14 +36,14 @@ void LauncherWin::Event_MouseDrag(const QPoint& globalPos) {
     if (target != pos())
         move(target);
     if (globalPos != m_pressGlobal)
-        MouseClickValue = false;
+        m_mouseClickValue = false;
 }
 
 void LauncherWin::Event_MouseUp(qint32 X, qint32 Y) {
-    if (!MouseClickValue)
+    if (!m_mouseClickValue)
         return;
-    if (ViewTitleMenu) {
-        const int PX = PrefIconXValue, PY = PrefIconYValue;
+    if (m_settings.ViewTitleMenu) {
+        const int PX = m_prefIconXValue, PY = m_prefIconYValue;
         const QPointF release(X, Y);
         if (LauncherGeometry::SettingsIconHit.translated(PX, PY).contains(release)) {
             EditLauncherWinMethod();
@@ -64,15 +64,15 @@ void LauncherWin::Event_MouseUp(qint32 X, qint32 Y) {
 void LauncherWin::LaunchItemMethod(qint32 idx) {
     if (idx < 0 || idx >= qint32(LauncherItemArr->size()))
         return;
-    const std::shared_ptr<AppListClass> item = (*LauncherItemArr)[size_t(idx)];
+    const AppListModel::value_type item = (*LauncherItemArr)[size_t(idx)];
     if (item->f.isNull() || !item->f.Exists())
         return;
-    if (!myTempRunIconWin) {
-        myTempRunIconWin = std::make_unique<TempRunIconWin>();
-        myTempRunIconWin->SelfWin = this;
+    if (!m_tempRunIconWin) {
+        m_tempRunIconWin = std::make_unique<TempRunIconWin>();
+        m_tempRunIconWin->SelfWin = this;
     }
-    myTempRunIconWin->TempApp = item;
-    myTempRunIconWin->MakeIconMethod();
+    m_tempRunIconWin->TempApp = item;
+    m_tempRunIconWin->MakeIconMethod();
     const LaunchResult r = item->f.Launch(true);
     if (!r.ok) {
         GlobalModule::MsgBox(
@@ -101,7 +101,7 @@ void LauncherWin::mousePressEvent(QMouseEvent* event) {
     }
     m_contextPress = false;
     m_pressed = true;
-    m_placeBeforeOwnHide.reset(); // from now on the person places the window
+    m_shownAt.reset(); // from now on the person places the window
     m_pressGlobal = event->globalPosition().toPoint();
     m_pressWindowPos = pos();
 }
@@ -133,7 +133,9 @@ void LauncherWin::openContextualMenu(const QPoint& globalPos) {
     connect(menu, &QMenu::triggered, this, [this](QAction* action) {
         QMetaObject::invokeMethod(
             this,
-            [this, caption = action->data().toString()] { Event_ContextualMenuAction(caption); },
+            [this, chosen = LauncherAction(action->data().toInt())] {
+                Event_ContextualMenuAction(chosen);
+            },
             Qt::QueuedConnection);
     });
     menu->popup(globalPos);
@@ -148,7 +150,7 @@ void LauncherWin::moveEvent(QMoveEvent* event) {
             return;
         // The window manager's place (a frame's offset at a map) is not the person's; one it
         // reports while the person holds a button, outside our own drag, is.
-        if (m_pressed || !WindowSystem::instance().pointerButtonHeld())
+        if (m_pressed || !personHoldsAButton())
             m_placedAt = pos();
     }
     m_ownGeometry = geometry();
@@ -159,23 +161,38 @@ bool LauncherWin::correctReportedGeometry(bool moveReport) {
     // Until the window manager has taken up our Show, the server still has the window as it
     // was before (at first, where the native window was made): a report then, such as the
     // answer to the raise that comes with every Show, carries that, and what we asked for
-    // stands. Once it is mapped, the server's own answer holds (a person may move the window
-    // with the window manager), except that after our own Show the window stays where it was
-    // before the Hide. Where the server cannot be asked, a report of the place we keep anyway
-    // leaves that place kept for the report still to come.
+    // stands. The window manager's first other place for a shown window is its answer to the
+    // map, not the person's: a framing one may put the window where its frame would have left
+    // room for a title bar (i3 does, at every map), so the window is asked once more for the
+    // place it was shown at (whichever report comes first: Qt's first may be of a size it
+    // kept from before the map); a window manager that insists keeps its place, which is not
+    // stored. After that the server's answer holds.
     const std::optional<WindowOnServer> server = WindowSystem::instance().serverState(this);
     std::optional<QRect> wanted;
     if (server && !server->mapped && isVisible() && m_ownGeometry.isValid())
         wanted = m_ownGeometry;
-    else if (moveReport && m_placeBeforeOwnHide && (server || pos() != *m_placeBeforeOwnHide))
-        wanted = QRect(*std::exchange(m_placeBeforeOwnHide, std::nullopt),
-                       server ? server->geometry.size() : size());
-    else if (server)
+    else if (m_shownAt && (server ? server->geometry.topLeft() != *m_shownAt
+                                  : moveReport && geometry().topLeft() != *m_shownAt)) {
+        const QPoint shownAt = *std::exchange(m_shownAt, std::nullopt);
+        if (!personHoldsAButton())
+            wanted = QRect(shownAt, server ? server->geometry.size() : size());
+        else if (server)
+            wanted = server->geometry;
+    } else if (server)
         wanted = server->geometry;
     if (!wanted || *wanted == geometry())
         return false;
     setGeometry(*wanted); // composed and stored by the events this sends
     return true;
+}
+
+bool LauncherWin::personHoldsAButton() {
+    // A person moving the window with the window manager presses a button while it shows: a
+    // button held since before (a file dragged over the desktop) moves nothing of ours.
+    const bool held = WindowSystem::instance().pointerButtonHeld();
+    if (!held)
+        m_buttonHeldSinceShow = false;
+    return held && !m_buttonHeldSinceShow;
 }
 
 void LauncherWin::showEvent(QShowEvent* event) {
@@ -189,6 +206,8 @@ void LauncherWin::showEvent(QShowEvent* event) {
         move(at);
     // What the window is shown with is ours, whatever a report from before the Show says.
     m_ownGeometry = geometry();
+    m_shownAt = m_ownGeometry.topLeft();
+    m_buttonHeldSinceShow = WindowSystem::instance().pointerButtonHeld();
     ImageWindow::showEvent(event);
     CheckVisibleTimerWin::instance()->LauncherWinShown();
 }
@@ -204,8 +223,7 @@ bool LauncherWin::showsInPlace() const {
 }
 
 void LauncherWin::hideEvent(QHideEvent* event) {
-    // Only our own Hide-compose-Show keeps the place across the re-mapping.
-    m_placeBeforeOwnHide.reset();
+    m_shownAt.reset();
     ImageWindow::hideEvent(event);
 }
 
@@ -213,7 +231,7 @@ void LauncherWin::resizeEvent(QResizeEvent* event) {
     if (event->spontaneous()) {
         if (correctReportedGeometry(false))
             return;
-        if (m_pressed || !WindowSystem::instance().pointerButtonHeld())
+        if (m_pressed || !personHoldsAButton())
             m_placedWidth = Width();
     }
     m_ownGeometry = geometry();

@@ -1,3 +1,4 @@
+#include "launcher/LauncherGeometry.h"
 #include "launcher/LauncherLoad.h"
 #include "launcher/LauncherWin.h"
 #include "platform/Database.h"
@@ -19,10 +20,10 @@ void LauncherWin::LoadAppLists(const std::vector<LauncherWin*>& windows, Databas
     std::vector<LauncherLoad::Settings> settings;
     for (LauncherWin* win : windows) {
         win->SpaceForIconSizeValueSelectMethod();
-        win->TitleTextSize = 14;
+        win->m_settings.TitleTextSize = LauncherGeometry::TitleTextPixels;
         settings.push_back(
-            {win->LauncherWinUID, win->CompositionSettings(win->Width(), win->devicePixelRatioF(),
-                                                           shape, MainScreenWidth())});
+            {win->LauncherWinUID(), win->CompositionSettings(win->Width(), win->devicePixelRatioF(),
+                                                             shape, MainScreenWidth())});
     }
     std::vector<LauncherLoad::Result> results = LauncherLoad::Load(settings, db);
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -34,10 +35,11 @@ void LauncherWin::LoadAppLists(const std::vector<LauncherWin*>& windows, Databas
         }
         if (r.items.empty()) {
             // As composed: an empty window shows its title band and panel (in memory only).
-            win.ViewTitleMenu = true;
-            win.ViewBackPanel = true;
+            win.m_settings.ViewTitleMenu = true;
+            win.m_settings.ViewBackPanel = true;
         }
-        // The window's model announces its new items.
+        // The window's model announces its new items; the picture composed with them is
+        // taken at once, and nothing more is composed for them.
         win.LauncherItemArr->setItems(std::move(r.items));
         win.m_fitted = std::move(r.fitted);
         win.TakeComposition(std::move(r.out));

@@ -36,10 +36,10 @@ struct WindowLoad {
     // alone: sorting the rows themselves would pass every stored icon text through the
     // database's sorter), the rows in their places, and those another program added since.
     std::unordered_map<qint64, size_t> place;
-    std::vector<std::shared_ptr<AppListClass>> ordered;
+    AppListArray ordered;
     std::atomic<size_t> rangesLeft{0};
     std::mutex lock; // guards what follows
-    std::vector<std::shared_ptr<AppListClass>> later;
+    AppListArray later;
     QString error;
     std::vector<std::pair<const AppListClass*, LauncherComposition::FittedIcon>> fitted;
 };
@@ -49,7 +49,7 @@ using Batch = std::function<void(std::vector<ItemRow>&&)>;
 // Reads the window's rows whose row numbers lie in [from, to), handing each batch of rows to
 // `batch` as it comes. Any thread: it touches only the reader and its own rows of the load.
 void readRange(RowReader& reader, WindowLoad& load, qint64 from, qint64 to, const Batch& batch) {
-    std::vector<std::shared_ptr<AppListClass>> later; // rows added since the order was read
+    AppListArray later; // rows added since the order was read
     std::vector<ItemRow> rows;
     const bool read = LauncherStore::ReadItems(
         reader, load.settings->uid, from, to, [&](qint64 rowid, ItemRow&& row) {

@@ -16,7 +16,7 @@
 #include <QPainter>
 
 void LauncherWin::RemoveItemMethod() {
-    const qint32 i = CurrSelAppIndex;
+    const qint32 i = m_currSelAppIndex;
     if (i < 0 || i >= qint32(LauncherItemArr->size()))
         return;
     Database* db = GlobalModule::DBConnectMethod();
@@ -24,15 +24,15 @@ void LauncherWin::RemoveItemMethod() {
         return;
     AppMedia::EraseSound().Volume = 100;
     AppMedia::EraseSound().Play();
-    LauncherStore(*db, LauncherWinUID).DeleteItem((*LauncherItemArr)[size_t(i)]->AppUID);
-    if (db->Error()) {
+    if (!LauncherStore(*db, LauncherWinUID()).DeleteItem((*LauncherItemArr)[size_t(i)]->AppUID)) {
         GlobalModule::MsgBox(QStringLiteral("Remove Item DB Error~!"));
         return;
     }
     LauncherItemArr->removeAt(i);
     const QPoint m = Desktop::instance().pointerPos();
-    // The window keeps showing the removed icon until the animation has played.
-    poff(m.x() - 128, m.y() - 128, [this] { MakeAppImageMethod(); });
+    // The window keeps showing the removed icon until the animation has played; the
+    // composition without it waits for its end.
+    poff(m.x() - 128, m.y() - 128, {});
 }
 
 void LauncherWin::poff(qint32 X, qint32 Y, std::function<void()> then) {
@@ -43,6 +43,7 @@ void LauncherWin::poff(qint32 X, qint32 Y, std::function<void()> then) {
         m_removal = nullptr;
         if (then)
             then();
+        composePending();
     });
     if (!m_removal && then)
         then();
@@ -110,7 +111,7 @@ void RemovalAnimation::onTimer() {
 }
 
 void LauncherWin::RevealInFinderMethod() {
-    const qint32 i = CurrSelAppIndex;
+    const qint32 i = m_currSelAppIndex;
     if (i < 0 || i >= qint32(LauncherItemArr->size()))
         return;
     RevealInFolder((*LauncherItemArr)[size_t(i)]->f);

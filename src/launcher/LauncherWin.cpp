@@ -11,6 +11,7 @@
 #include "store/PrefClass.h"
 
 #include <QTimer>
+#include <utility>
 
 LauncherWin::LauncherWin() {
     // Launcher windows never take the keyboard focus and stay out of the taskbar and the
@@ -25,6 +26,14 @@ LauncherWin::LauncherWin() {
     setHeight(64);
     m_composedSize = size(); // the opening size is ours, not a live-resize step
     WindowSystem::instance().keepOutOfTaskbar(this);
+    // What changes the items is shown once the turn of the event loop is over.
+    const auto changed = [this] { scheduleComposition(); };
+    connect(LauncherItemArr, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(LauncherItemArr, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(LauncherItemArr, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(LauncherItemArr, &QAbstractItemModel::modelReset, this, changed);
+    connect(LauncherItemArr, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(LauncherItemArr, &QAbstractItemModel::dataChanged, this, changed);
 }
 
 LauncherWin::~LauncherWin() {
@@ -33,26 +42,83 @@ LauncherWin::~LauncherWin() {
         writePlace();
 }
 
+void LauncherWin::setSettings(const LauncherWinSettings& settings) {
+    const bool shows = settings.ShowsOtherwiseThan(m_settings);
+    m_settings = settings;
+    if (shows)
+        scheduleComposition();
+}
+
+template <typename T>
+void LauncherWin::changeSetting(T LauncherWinSettings::*field, const T& value) {
+    LauncherWinSettings s = m_settings;
+    s.*field = value;
+    setSettings(s);
+}
+
+void LauncherWin::setLauncherWinUID(qint64 uid) {
+    changeSetting(&LauncherWinSettings::LauncherWinUID, uid);
+}
+
+void LauncherWin::setLauncherWinName(const QString& name) {
+    changeSetting(&LauncherWinSettings::LauncherWinName, name);
+}
+
+void LauncherWin::setIconSize(qint32 size) {
+    changeSetting(&LauncherWinSettings::IconSize, size);
+}
+
+void LauncherWin::setViewName(bool on) {
+    changeSetting(&LauncherWinSettings::ViewName, on);
+}
+
+void LauncherWin::setViewTitleMenu(bool on) {
+    changeSetting(&LauncherWinSettings::ViewTitleMenu, on);
+}
+
+void LauncherWin::setViewBackPanel(bool on) {
+    changeSetting(&LauncherWinSettings::ViewBackPanel, on);
+}
+
+void LauncherWin::setWinColor(qint64 color) {
+    changeSetting(&LauncherWinSettings::WinColor, color);
+}
+
+void LauncherWin::scheduleComposition() {
+    if (std::exchange(m_compositionPending, true))
+        return;
+    QMetaObject::invokeMethod(this, &LauncherWin::composePending, Qt::QueuedConnection);
+}
+
+void LauncherWin::composePending() {
+    // The removal's animation plays over the picture with the removed icon, and its end
+    // composes; a drop composes at its own pace while it goes on, and when it ends.
+    if (m_compositionPending && !RemovalPlaying() && !DropsPending())
+        MakeAppImageMethod();
+}
+
 void LauncherWin::SpaceForIconSizeValueSelectMethod() {
-    const LauncherGeometry::Pitch p = LauncherGeometry::PitchFor(IconSize, ViewName);
+    const LauncherGeometry::Pitch p =
+        LauncherGeometry::PitchFor(m_settings.IconSize, m_settings.ViewName);
     if (p.known) {
-        SpaceForIconSizeValue = p.space;
-        AppNameTextSize = p.nameTextSize;
-    } else if (!ViewName) {
-        AppNameTextSize = 0;
+        m_spaceForIconSizeValue = p.space;
+        m_appNameTextSize = p.nameTextSize;
+    } else if (!m_settings.ViewName) {
+        m_appNameTextSize = 0;
     }
 }
 
 qint32 LauncherWin::CheckHeightMethod() {
-    const auto h = LauncherGeometry::HeightFor(Width(), SpaceForIconSizeValue, AppNameTextSize,
-                                               ViewTitleMenu, int(LauncherItemArr->size()));
-    LimitWidthCount = h.limitWidthCount;
+    const auto h =
+        LauncherGeometry::HeightFor(Width(), m_spaceForIconSizeValue, m_appNameTextSize,
+                                    m_settings.ViewTitleMenu, int(LauncherItemArr->size()));
+    m_limitWidthCount = h.limitWidthCount;
     return h.height;
 }
 
 qint32 LauncherWin::GetIndexMethod(qint32 X, qint32 Y) const {
-    return LauncherGeometry::IndexAt(X, Y, SpaceForIconSizeValue, AppNameTextSize, ViewTitleMenu,
-                                     LimitWidthCount);
+    return LauncherGeometry::IndexAt(X, Y, m_spaceForIconSizeValue, m_appNameTextSize,
+                                     m_settings.ViewTitleMenu, m_limitWidthCount);
 }
 
 void LauncherWin::MakeAppImageMethod() {
@@ -64,11 +130,11 @@ void LauncherWin::MakeAppImageMethod() {
 LauncherComposition::Input LauncherWin::TakeCompositionInput(int width, qreal dpr, bool shape,
                                                              int screenWidth) {
     SpaceForIconSizeValueSelectMethod();
-    TitleTextSize = 14;
+    m_settings.TitleTextSize = LauncherGeometry::TitleTextPixels;
     LauncherComposition::Input in = CompositionSettings(width, dpr, shape, screenWidth);
     in.items = &LauncherItemArr->items();
     in.cache = &m_fitted;
-    in.recycled = std::move(pic);
+    in.recycled = std::move(m_pic);
     return in;
 }
 
@@ -76,12 +142,12 @@ LauncherComposition::Input LauncherWin::CompositionSettings(int width, qreal dpr
                                                             int screenWidth) const {
     LauncherComposition::Input in;
     in.width = width;
-    in.iconSize = IconSize;
-    in.viewName = ViewName;
-    in.viewTitleMenu = ViewTitleMenu;
-    in.viewBackPanel = ViewBackPanel;
-    in.name = LauncherWinName;
-    in.color = Integer2ColorMBS(WinColor);
+    in.iconSize = m_settings.IconSize;
+    in.viewName = m_settings.ViewName;
+    in.viewTitleMenu = m_settings.ViewTitleMenu;
+    in.viewBackPanel = m_settings.ViewBackPanel;
+    in.name = m_settings.LauncherWinName;
+    in.color = Integer2ColorMBS(m_settings.WinColor);
     in.dpr = dpr;
     in.shape = shape;
     in.screenWidth = screenWidth;
@@ -90,20 +156,20 @@ LauncherComposition::Input LauncherWin::CompositionSettings(int width, qreal dpr
 }
 
 void LauncherWin::TakeComposition(LauncherComposition::Output&& out) {
-    LimitWidthCount = out.limitWidthCount;
+    // What was waiting is in this picture.
+    m_compositionPending = false;
+    m_limitWidthCount = out.limitWidthCount;
     if (out.titleLaidOut) {
-        TitleNameStringWidth = out.titleNameStringWidth;
-        PrefIconXValue = out.prefIconX;
-        PrefIconYValue = out.prefIconY;
+        m_titleNameStringWidth = out.titleNameStringWidth;
+        m_prefIconXValue = out.prefIconX;
+        m_prefIconYValue = out.prefIconY;
     }
-    for (size_t i = 0; i < LauncherItemArr->size() && i < out.itemPositions.size(); ++i) {
-        (*LauncherItemArr)[i]->Left = out.itemPositions[i].x();
-        (*LauncherItemArr)[i]->Top = out.itemPositions[i].y();
-    }
-    pic = std::move(out.pic);
+    LauncherItemArr->setPositions(out.itemPositions);
+    m_pic = std::move(out.pic);
     m_composing = true;
     m_composedSize = QSize(out.width, out.height);
     resizeInPlace(out.width, out.height);
     m_composing = false;
     imageChanged(out.shape ? &*out.shape : nullptr);
+    Q_EMIT composed();
 }

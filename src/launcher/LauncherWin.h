@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/LauncherComposition.h"
+#include "launcher/LauncherWinSettings.h"
 #include "platform/ImageWindow.h"
 #include "store/AppListModel.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Database;
 class QMenu;
@@ -21,10 +23,27 @@ class RemovalAnimation;
 class LauncherDrops;
 
 // The two ways ResizePlusMinusWinMethod resizes a window.
-namespace ResizeDirection {
-inline const QString Plus = QStringLiteral("plus");
-inline const QString Minus = QStringLiteral("minus");
-} // namespace ResizeDirection
+enum class ResizeDirection { Plus, Minus };
+
+// What a launcher window's contextual menu asks of it.
+enum class LauncherAction {
+    NewWindow,
+    AddItem,
+    Launch,
+    Reveal,
+    ViewTitle,
+    ViewName,
+    ViewPanel,
+    HideTitle,
+    HideName,
+    HidePanel,
+    RemoveItem,
+    Edit,
+    Preferences,
+    Wider,
+    Narrower,
+    Close,
+};
 
 // A launcher window: a frameless, floating, translucent window that paints the icons (and
 // names) of its items in a wrapping grid under an optional title band, over an optional
@@ -36,36 +55,52 @@ public:
     LauncherWin();
     ~LauncherWin() override;
 
-    // Settings, mirroring the window's row of LauncherWinList.
-    qint32 IconSize = 48;
-    qint32 TitleTextSize = 12;
-    QString LauncherWinName;
-    qint64 WinColor = 0;
-    qint64 LauncherWinUID = 0;
-    bool ViewName = true;
-    bool ViewBackPanel = true;
-    bool ViewTitleMenu = true;
-    qint32 TransparentValue = 0;
+    // Settings, mirroring the window's row of LauncherWinList, read under their names. A
+    // change that shows is composed once, at the next turn of the event loop.
+    const LauncherWinSettings& Settings() const { return m_settings; }
+    void setSettings(const LauncherWinSettings& settings);
+    qint64 LauncherWinUID() const { return m_settings.LauncherWinUID; }
+    const QString& LauncherWinName() const { return m_settings.LauncherWinName; }
+    qint32 IconSize() const { return m_settings.IconSize; }
+    bool ViewName() const { return m_settings.ViewName; }
+    bool ViewTitleMenu() const { return m_settings.ViewTitleMenu; }
+    bool ViewBackPanel() const { return m_settings.ViewBackPanel; }
+    qint32 TitleTextSize() const { return m_settings.TitleTextSize; }
+    qint32 TransparentValue() const { return m_settings.TransparentValue; }
+    qint64 WinColor() const { return m_settings.WinColor; }
+    void setLauncherWinUID(qint64 uid);
+    void setLauncherWinName(const QString& name);
+    void setIconSize(qint32 size);
+    void setViewName(bool on);
+    void setViewTitleMenu(bool on);
+    void setViewBackPanel(bool on);
+    void setWinColor(qint64 color);
 
-    // Input state.
-    qint32 xx = 0, yy = 0;
-    bool MouseClickValue = false;
-    qint32 CurrSelAppIndex = 0;
+    // Input state: the last press (window coordinates), whether it is still a click, and the
+    // index of the cell under it.
+    qint32 xx() const { return m_xx; }
+    qint32 yy() const { return m_yy; }
+    bool MouseClickValue() const { return m_mouseClickValue; }
+    qint32 CurrSelAppIndex() const { return m_currSelAppIndex; }
 
-    // The items, in display order, owned by the window; what changes them announces it
-    // through the model (an editor open on the window follows them). The editor edits a copy.
+    // The items, in display order, owned by the window, which follows every change of them
+    // (an editor open on the window follows them too). The editor edits a copy.
     AppListModel* const LauncherItemArr = new AppListModel(this);
 
     // Layout and composition results.
-    QImage pic; // the composed image; null until the first composition
-    qint32 LimitWidthCount = 0;
-    qint32 SpaceForIconSizeValue = 0;
-    qint32 AppNameTextSize = 0;
-    qint32 PrefIconXValue = 0;
-    qint32 PrefIconYValue = 0;
-    qint32 TitleNameStringWidth = 0;
+    const QImage& pic() const { return m_pic; } // null until the first composition
+    qint32 LimitWidthCount() const { return m_limitWidthCount; }
+    qint32 SpaceForIconSizeValue() const { return m_spaceForIconSizeValue; }
+    qint32 AppNameTextSize() const { return m_appNameTextSize; }
+    qint32 PrefIconXValue() const { return m_prefIconXValue; }
+    qint32 PrefIconYValue() const { return m_prefIconYValue; }
+    qint32 TitleNameStringWidth() const { return m_titleNameStringWidth; }
+    // Whether a change waits for its composition: at the next turn of the event loop, or at
+    // the end of the removal animation or the drop that goes on.
+    bool CompositionPending() const { return m_compositionPending; }
 
-    std::unique_ptr<TempRunIconWin> myTempRunIconWin;
+    // The launch-feedback pop-up; null until the first launch.
+    TempRunIconWin* myTempRunIconWin() const { return m_tempRunIconWin.get(); }
 
     // The window's screen geometry under the names the rest of the system uses.
     int Left() const { return x(); }
@@ -82,7 +117,8 @@ public:
     qint32 CheckHeightMethod();
     qint32 GetIndexMethod(qint32 X, qint32 Y) const;
 
-    // Composition and painting.
+    // Composition and painting. Changes of the settings and the items are composed by
+    // themselves; this composes at once, for what needs the picture before it goes on.
     void MakeAppImageMethod();
     // What the composition is given, from the window's settings alone (so that the loading
     // can compose on another thread), and what the window takes from it, on its own thread.
@@ -119,10 +155,16 @@ public:
     // Opens the item at an index as a click does: existence check, pop-up, launch.
     void LaunchItemMethod(qint32 index);
 
-    // Contextual menu.
+    // Contextual menu: its entries in order (nothing for a separator), their captions in the
+    // interface's language ("-" for a separator), and the action a caption names in either
+    // language, letter case ignored.
+    std::vector<std::optional<LauncherAction>> ContextualMenuEntries() const;
     QStringList ContextualMenuCaptions() const;
+    static std::optional<LauncherAction> ActionForCaption(const QString& caption);
     void Event_ConstructContextualMenu(QMenu* base);
+    // A caption that names no action does nothing.
     bool Event_ContextualMenuAction(const QString& caption);
+    void Event_ContextualMenuAction(LauncherAction action);
 
     // The place and width the window's row holds, as loaded or saved. The window is shown
     // there, or on the screen nearest to it when no screen holds it now; the row keeps them
@@ -134,7 +176,7 @@ public:
     // Settings actions.
     void ResizeWinSizeWriteMethod();
     void UPdateViewInfoMethod(const QString& name, bool value);
-    void ResizePlusMinusWinMethod(const QString& s);
+    void ResizePlusMinusWinMethod(ResizeDirection s);
     void EditLauncherWinMethod();
     void CloseMethod();
     void AddItemMethod();
@@ -147,9 +189,12 @@ public:
     void poff(qint32 X, qint32 Y, std::function<void()> then);
     bool RemovalPlaying() const { return !m_removal.isNull(); }
 
-    const QImage& shownImage() const override { return pic; }
+    const QImage& shownImage() const override { return m_pic; }
 
 Q_SIGNALS:
+    // The window's picture was composed anew.
+    void composed();
+
     // What the window asks of the layers above it (the editor, the delete dialog); start-up
     // connects them when the window joins LauncherWinArr.
     void newWindowRequested();
@@ -193,10 +238,14 @@ private:
     // stored once the lock is gone.
     QTimer* m_placeRetry = nullptr;
     // A geometry the window system reports is checked before it is composed or stored; true
-    // when it was not taken and the window was set right instead. A place kept across our own
-    // Hide-compose-Show is taken up by a reported move only.
+    // when it was not taken and the window was set right instead.
     bool correctReportedGeometry(bool moveReport);
-    std::optional<QPoint> m_placeBeforeOwnHide;
+    // Where the window was shown, until the window manager has answered the map with a place
+    // of its own (where the server cannot be asked, until a reported move).
+    std::optional<QPoint> m_shownAt;
+    // Whether a pointer button is held now that was pressed after the window showed.
+    bool personHoldsAButton();
+    bool m_buttonHeldSinceShow = false;
     // The geometry the window was last given by us, or taken from a report we accepted.
     QRect m_ownGeometry;
     QPointer<RemovalAnimation> m_removal; // a child: it goes with the window
@@ -209,4 +258,26 @@ private:
     void openContextualMenu(const QPoint& globalPos);
     QPoint m_pressGlobal;
     QPoint m_pressWindowPos;
+
+    // A change that shows asks for one composition at the next turn of the event loop;
+    // many changes in one turn are composed once.
+    void scheduleComposition();
+    void composePending();
+    template <typename T> void changeSetting(T LauncherWinSettings::*field, const T& value);
+    LauncherWinSettings m_settings;
+    bool m_compositionPending = false;
+
+    qint32 m_xx = 0, m_yy = 0;
+    bool m_mouseClickValue = false;
+    qint32 m_currSelAppIndex = 0;
+
+    QImage m_pic;
+    qint32 m_limitWidthCount = 0;
+    qint32 m_spaceForIconSizeValue = 0;
+    qint32 m_appNameTextSize = 0;
+    qint32 m_prefIconXValue = 0;
+    qint32 m_prefIconYValue = 0;
+    qint32 m_titleNameStringWidth = 0;
+
+    std::unique_ptr<TempRunIconWin> m_tempRunIconWin;
 };

@@ -4,13 +4,15 @@
 #include "store/LauncherRows.h"
 
 void FillFromRow(LauncherWin& win, const LauncherWinRow& row) {
-    win.LauncherWinUID = row.LauncherWinUID;
-    win.LauncherWinName = row.LauncherWinName;
-    win.IconSize = qint32(row.IconSize);
-    win.ViewName = row.ViewName;
-    win.ViewTitleMenu = row.ViewTitleMenu;
-    win.ViewBackPanel = row.ViewBackPanel;
-    win.TitleTextSize = qint32(row.TitleTextSize);
-    win.TransparentValue = qint32(row.TransparentValue.value_or(0));
-    win.WinColor = row.WinColor;
+    LauncherWinSettings s;
+    s.LauncherWinUID = row.LauncherWinUID;
+    s.LauncherWinName = row.LauncherWinName;
+    s.IconSize = qint32(row.IconSize);
+    s.ViewName = row.ViewName;
+    s.ViewTitleMenu = row.ViewTitleMenu;
+    s.ViewBackPanel = row.ViewBackPanel;
+    s.TitleTextSize = qint32(row.TitleTextSize);
+    s.TransparentValue = qint32(row.TransparentValue.value_or(0));
+    s.WinColor = row.WinColor;
+    win.setSettings(s);
 }

@@ -53,12 +53,12 @@ TempRunIconWin::Placement TempRunIconWin::PlaceFor(int iconSize, int W, int icon
 void TempRunIconWin::MakeIconMethod() {
     if (!SelfWin || !TempApp)
         return;
-    IconSize = SelfWin->IconSize;
+    IconSize = SelfWin->IconSize();
     const QString label = TempApp->AppName;
     const int W = LauncherComposition::TextWidth(label, 14);
     const int S = EnlargedSize(IconSize);
     const Placement place =
-        PlaceFor(IconSize, W, TempApp->Left + SelfWin->Left(), TempApp->Top + SelfWin->Top());
+        PlaceFor(IconSize, W, TempApp->Left() + SelfWin->Left(), TempApp->Top() + SelfWin->Top());
     // Nothing to show: no enlargement step and no label would give an empty window.
     if (place.width <= 0) {
         hide();

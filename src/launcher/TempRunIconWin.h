@@ -22,8 +22,8 @@ public:
     QImage TempIcon;
     QImage TempIconMask;
     qint32 IconSize = 0;
-    LauncherWin* SelfWin = nullptr;        // the owner, not owned
-    std::shared_ptr<AppListClass> TempApp; // shared with the owner's items
+    LauncherWin* SelfWin = nullptr;              // the owner, not owned
+    std::shared_ptr<const AppListClass> TempApp; // shared with the owner's items
     QTimer Timer1;
 
     void MakeIconMethod();

@@ -151,15 +151,17 @@ void RecordSet::Edit() {
     m_edits.clear();
 }
 
-void RecordSet::Update() {
-    if (!m_db || !m_editing)
-        return;
+DatabaseResult RecordSet::Update() {
+    if (!m_editing)
+        return {};
     m_editing = false;
     if (m_edits.empty())
-        return;
+        return {};
+    if (!m_db) // closed under the edit: nothing is written
+        return DatabaseResult(1, QStringLiteral("not connected"));
     if (m_table.isEmpty() || m_rowidColumn < 0) {
         m_db->setError(1, QStringLiteral("cursor is not updatable"));
-        return;
+        return m_db->m_last;
     }
     // The stored row's column names are those of the query, rowid first.
     QStringList sets;
@@ -176,10 +178,12 @@ void RecordSet::Update() {
     m_edits.clear();
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
                             .arg(quoted(m_table), sets.join(QLatin1Char(',')));
+    m_db->clearError();
     if (m_db->injectedFailure(sql) || !m_db->prepareToWrite())
-        return;
+        return m_db->m_last;
     m_db->beginIfNeeded();
     m_db->run(sql, values);
+    return m_db->m_last;
 }
 
 void RecordSet::Close() {
@@ -263,13 +267,13 @@ bool Database::injectedFailure(const QString& statement) {
     return false;
 }
 
-bool Database::Busy() const {
-    const int primary = m_errorCode & 0xff;
+bool DatabaseResult::Busy() const {
+    const int primary = m_code & 0xff;
     return primary == 5 || primary == 6; // SQLITE_BUSY, SQLITE_LOCKED
 }
 
-bool Database::FileFailed() const {
-    switch (m_errorCode & 0xff) {
+bool DatabaseResult::FileFailed() const {
+    switch (m_code & 0xff) {
     case 7:  // SQLITE_NOMEM
     case 8:  // SQLITE_READONLY
     case 10: // SQLITE_IOERR
@@ -284,8 +288,7 @@ bool Database::FileFailed() const {
 }
 
 void Database::setError(int code, const QString& message) {
-    m_errorCode = code;
-    m_errorMessage = message;
+    m_last = DatabaseResult(code, message);
 }
 
 void Database::setError(const QSqlError& e) {
@@ -470,12 +473,14 @@ void Database::SetBusyTimeout(int ms) {
     q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(ms));
 }
 
-bool Database::CreateDatabaseFile() {
-    return open(true);
+DatabaseResult Database::CreateDatabaseFile() {
+    open(true);
+    return m_last;
 }
 
-bool Database::Connect() {
-    return open(false);
+DatabaseResult Database::Connect() {
+    open(false);
+    return m_last;
 }
 
 void Database::beginIfNeeded() {
@@ -509,12 +514,13 @@ bool Database::run(const QString& statement, const std::vector<QVariant>& values
     return exec(statement, values) != nullptr;
 }
 
-void Database::SQLExecute(const QString& statement, const std::vector<QVariant>& values) {
+DatabaseResult Database::SQLExecute(const QString& statement, const std::vector<QVariant>& values) {
     clearError();
     if (injectedFailure(statement) || !prepareToWrite())
-        return;
+        return m_last;
     beginIfNeeded();
     run(statement, values);
+    return m_last;
 }
 
 sqlite3* Database::handle() const {
@@ -526,11 +532,10 @@ sqlite3* Database::handle() const {
                : nullptr;
 }
 
-std::unique_ptr<RecordSet> Database::SQLSelect(const QString& query,
-                                               const std::vector<QVariant>& values) {
+DatabaseSelection Database::SQLSelect(const QString& query, const std::vector<QVariant>& values) {
     clearError();
     if (injectedFailure(query))
-        return nullptr;
+        return {nullptr, m_last};
     QString sql = query;
     QString table;
     const auto m = selectAllPattern().match(query);
@@ -541,7 +546,7 @@ std::unique_ptr<RecordSet> Database::SQLSelect(const QString& query,
     }
     auto q = exec(sql, values);
     if (!q)
-        return nullptr;
+        return {nullptr, m_last};
     std::unique_ptr<RecordSet> rs(new RecordSet(this, table));
     const QSqlRecord rec = q->record();
     rs->m_width = rec.count();
@@ -557,10 +562,10 @@ std::unique_ptr<RecordSet> Database::SQLSelect(const QString& query,
     rs->m_query = std::move(q);
     rs->m_hasRow = rs->fetch(rs->m_row);
     rs->m_hasNext = rs->fetch(rs->m_next);
-    return rs;
+    return {std::move(rs), m_last};
 }
 
-void Database::InsertRecord(const QString& table, const DatabaseRecord& record) {
+DatabaseResult Database::InsertRecord(const QString& table, const DatabaseRecord& record) {
     clearError();
     QStringList columns, marks;
     std::vector<QVariant> values;
@@ -573,12 +578,13 @@ void Database::InsertRecord(const QString& table, const DatabaseRecord& record) 
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quoted(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (injectedFailure(sql) || !prepareToWrite())
-        return;
+        return m_last;
     beginIfNeeded();
     run(sql, values);
+    return m_last;
 }
 
-void Database::Commit() {
+DatabaseResult Database::Commit() {
     clearError();
     if (m_inTransaction) {
         m_inTransaction = false;
@@ -590,20 +596,16 @@ void Database::Commit() {
             m_db.rollback();
         }
     }
+    return m_last;
 }
 
-bool Database::BeginTransaction() {
+DatabaseResult Database::BeginTransaction() {
     clearError();
-    if (injectedFailure(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    if (m_inTransaction)
-        return true;
-    if (!prepareToWrite())
-        return false;
-    if (!run(QStringLiteral("BEGIN IMMEDIATE"), {}))
-        return false;
-    m_inTransaction = true;
-    return true;
+    if (injectedFailure(QStringLiteral("BEGIN IMMEDIATE")) || m_inTransaction || !prepareToWrite())
+        return m_last;
+    if (run(QStringLiteral("BEGIN IMMEDIATE"), {}))
+        m_inTransaction = true;
+    return m_last;
 }
 
 void Database::Rollback() {

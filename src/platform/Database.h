@@ -16,6 +16,28 @@ class Database;
 class RecordSet;
 struct sqlite3;
 
+// What a call on a connection came to: success, or the engine's code and message. True on
+// success.
+class [[nodiscard]] DatabaseResult {
+public:
+    DatabaseResult() = default;
+    DatabaseResult(int code, QString message) : m_code(code), m_message(std::move(message)) {}
+
+    explicit operator bool() const { return m_code == 0; }
+    bool Error() const { return m_code != 0; }
+    int ErrorCode() const { return m_code; }
+    QString ErrorMessage() const { return m_message; }
+    // Another connection held the file: the same change may succeed later.
+    bool Busy() const;
+    // The file as a whole failed (full disk, I/O, read-only, not a database), not the one
+    // statement.
+    bool FileFailed() const;
+
+private:
+    int m_code = 0;
+    QString m_message;
+};
+
 // A row to insert: exactly the columns set are written, the others stay NULL.
 class DatabaseRecord {
 public:
@@ -66,7 +88,8 @@ public:
     DatabaseCursorField IdxField(int index); // counted from 1
     int FieldCount() const { return int(m_names.size()); }
     void Edit();
-    void Update();
+    // Writes the fields set since Edit to the current row.
+    DatabaseResult Update();
     void Close();
 
 private:
@@ -89,6 +112,26 @@ private:
     bool m_hasNext = false;
     bool m_editing = false;
     std::vector<std::pair<int, QVariant>> m_edits;
+};
+
+// The rows of a query, or why there are none: held and tested as the cursor itself (null when
+// the query could not run), with the outcome beside it.
+class DatabaseSelection {
+public:
+    DatabaseSelection(std::nullptr_t = nullptr) {}
+    DatabaseSelection(std::unique_ptr<RecordSet> rows, DatabaseResult result)
+        : m_rows(std::move(rows)), m_result(std::move(result)) {}
+
+    explicit operator bool() const { return m_rows != nullptr; }
+    RecordSet* operator->() const { return m_rows.get(); }
+    RecordSet& operator*() const { return *m_rows; }
+    void reset() { m_rows.reset(); }
+    const DatabaseResult& Result() const { return m_result; }
+    friend bool operator==(const DatabaseSelection& s, std::nullptr_t) { return !s.m_rows; }
+
+private:
+    std::unique_ptr<RecordSet> m_rows;
+    DatabaseResult m_result;
 };
 
 // What a connection tells on its own thread, through its event loop.
@@ -114,33 +157,29 @@ public:
     QString DatabaseFile;
     bool AutoCommit = false;
 
-    bool CreateDatabaseFile();
+    // Each call tells what it came to; the connection keeps the last outcome too (Error,
+    // ErrorCode, ErrorMessage).
+    DatabaseResult CreateDatabaseFile();
     // Opens an existing file after checking that it reads as a database; read-only when
     // its folder or the file cannot be written.
-    bool Connect();
+    DatabaseResult Connect();
     void Decrypt() {} // the file is never enciphered
     // The values are bound to the statement's "?" in order.
-    void SQLExecute(const QString& statement, const std::vector<QVariant>& values = {});
-    std::unique_ptr<RecordSet> SQLSelect(const QString& query,
-                                         const std::vector<QVariant>& values = {});
-    void InsertRecord(const QString& table, const DatabaseRecord& record);
-    void Commit();
+    DatabaseResult SQLExecute(const QString& statement, const std::vector<QVariant>& values = {});
+    DatabaseSelection SQLSelect(const QString& query, const std::vector<QVariant>& values = {});
+    DatabaseResult InsertRecord(const QString& table, const DatabaseRecord& record);
+    DatabaseResult Commit();
     // Several statements as one change: with AutoCommit on, nothing of them is kept until
     // Commit, and Rollback drops them all. Takes the write lock at once.
-    bool BeginTransaction();
+    DatabaseResult BeginTransaction();
     void Rollback();
     // Puts a write-ahead-logged file back into rollback-journal mode and closes it.
     void Close();
 
-    bool Error() const { return m_errorCode != 0; }
-    int ErrorCode() const { return m_errorCode; }
-    QString ErrorMessage() const { return m_errorMessage; }
-    // The last error was another connection holding the file: the same change may succeed
-    // later.
-    bool Busy() const;
-    // The last error concerns the file as a whole (full disk, I/O, read-only, not a
-    // database), not the one statement.
-    bool FileFailed() const;
+    // The outcome of the last call.
+    bool Error() const { return m_last.Error(); }
+    int ErrorCode() const { return m_last.ErrorCode(); }
+    QString ErrorMessage() const { return m_last.ErrorMessage(); }
     bool ReadOnly() const { return m_readOnly; }
     // The file at DatabaseFile is no longer the one this connection opened (removed, or
     // another file put in its place): nothing may be written, since it would go nowhere.
@@ -197,8 +236,7 @@ private:
     bool m_wal = false;        // switched to a write-ahead log by this connection
     bool m_walChecked = false; // the switch was made (or found done) at the first change
     bool m_created = false;    // a new file, being built
-    int m_errorCode = 0;
-    QString m_errorMessage;
+    DatabaseResult m_last;
     std::vector<RecordSet*> m_cursors; // open cursors, ended when the connection closes
     std::future<QString> m_verdict;    // "ok", or what the reading of every page found
     bool m_verdictPending = false;     // the reading runs, or its verdict is still to be taken

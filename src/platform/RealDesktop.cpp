@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSoundEffect>
 
 #include <deque>
@@ -105,7 +106,7 @@ public:
     RealDesktop() {
         // Boxes not yet shown at quit are dropped with what they would have run.
         if (qApp)
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
                              [this] { m_waiting.clear(); });
     }
 
@@ -113,7 +114,7 @@ public:
         m_waiting.push_back({text, std::move(dismissed)});
         if (!m_showing && m_waiting.size() == 1)
             QMetaObject::invokeMethod(
-                qApp, [this] { showNextMessage(); }, Qt::QueuedConnection);
+                this, [this] { showNextMessage(); }, Qt::QueuedConnection);
     }
 
     void chooseItem(const QString& title, const QString& initialFolder,
@@ -168,7 +169,7 @@ public:
     void playSound(const QString& resource, int volume) override {
         QSoundEffect*& effect = m_effects[resource];
         if (!effect) {
-            effect = new QSoundEffect(qApp); // owned by the application
+            effect = new QSoundEffect(this);
             effect->setSource(QUrl(QStringLiteral("qrc") + resource));
         }
         effect->setVolume(qBound(0, volume, 100) / 100.0);
@@ -188,11 +189,14 @@ private:
         Message next = std::move(m_waiting.front());
         m_waiting.pop_front();
         QMessageBox* box = MakeMessageBox(next.text).release();
-        ask(box, [this, dismissed = std::move(next.dismissed)](int) {
-            m_showing = false;
+        // A box still open when the desktop goes answers no one.
+        ask(box, [self = QPointer<RealDesktop>(this), dismissed = std::move(next.dismissed)](int) {
+            if (!self)
+                return;
+            self->m_showing = false;
             if (dismissed)
                 dismissed();
-            showNextMessage();
+            self->showNextMessage();
         });
     }
 

@@ -27,7 +27,7 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool onlyIfExists =
 }
 
 struct TaskbarAtoms {
-    xcb_atom_t state, skipTaskbar, skipPager, above, type, utility;
+    xcb_atom_t state, skipTaskbar, skipPager, above, type, utility, supported;
     xcb_atom_t userTime, userTimeWindow; // the last user action, on the window or one beside it
 };
 const TaskbarAtoms& taskbarAtoms(xcb_connection_t* c) {
@@ -37,6 +37,7 @@ const TaskbarAtoms& taskbarAtoms(xcb_connection_t* c) {
                                     internAtom(c, "_NET_WM_STATE_ABOVE"),
                                     internAtom(c, "_NET_WM_WINDOW_TYPE"),
                                     internAtom(c, "_NET_WM_WINDOW_TYPE_UTILITY"),
+                                    internAtom(c, "_NET_SUPPORTED"),
                                     internAtom(c, "_NET_WM_USER_TIME"),
                                     internAtom(c, "_NET_WM_USER_TIME_WINDOW")};
     return atoms;
@@ -212,22 +213,42 @@ public:
         if (!window || !c)
             return;
         const xcb_window_t id = xcb_window_t(window->winId());
-        const TaskbarAtoms& a = taskbarAtoms(c);
-        const std::vector<xcb_atom_t> missing =
-            missingStates(statesOf(c, xcb_get_property(c, 0, id, a.state, XCB_ATOM_ATOM, 0, 64)), a,
-                          window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        // A mapped window's states are the window manager's to change: it is asked, two at a
-        // time, as the window-manager hints say.
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        for (size_t i = 0; i < missing.size(); i += 2) {
+        const TaskbarAtoms& a = taskbarAtoms(c);
+        // Both asked in one round trip: the window's states and those the window manager keeps.
+        const auto stateCookie = xcb_get_property(c, 0, id, a.state, XCB_ATOM_ATOM, 0, 64);
+        const auto supportedCookie =
+            xcb_get_property(c, 0, root, a.supported, XCB_ATOM_ATOM, 0, 1024);
+        std::vector<xcb_atom_t> states = statesOf(c, stateCookie);
+        const std::vector<xcb_atom_t> supported = statesOf(c, supportedCookie);
+        const std::vector<xcb_atom_t> missing =
+            missingStates(states, a, window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // A mapped window's states are the window manager's to change: it is asked, two at a
+        // time, as the window-manager hints say. States it does not keep (i3 keeps neither
+        // taskbar state, yet erases them all at a withdrawal) are nobody's but the window's
+        // own, for the taskbars and pagers that read them: they are set directly.
+        std::vector<xcb_atom_t> asked;
+        bool setDirectly = false;
+        for (const xcb_atom_t atom : missing) {
+            if (std::find(supported.begin(), supported.end(), atom) != supported.end()) {
+                asked.push_back(atom);
+            } else {
+                states.push_back(atom);
+                setDirectly = true;
+            }
+        }
+        if (setDirectly)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a.state, XCB_ATOM_ATOM, 32,
+                                uint32_t(states.size()), states.data());
+        for (size_t i = 0; i < asked.size(); i += 2) {
             xcb_client_message_event_t message = {};
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;
             message.window = id;
             message.type = a.state;
             message.data.data32[0] = 1; // add
-            message.data.data32[1] = missing[i];
-            message.data.data32[2] = i + 1 < missing.size() ? missing[i + 1] : 0;
+            message.data.data32[1] = asked[i];
+            message.data.data32[2] = i + 1 < asked.size() ? asked[i + 1] : 0;
             message.data.data32[3] = 1; // from an application
             xcb_send_event(c, 0, root,
                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |

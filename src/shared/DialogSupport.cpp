@@ -1,6 +1,7 @@
 #include "shared/DialogSupport.h"
 
 #include "platform/Framework.h"
+#include "store/PrefClass.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,21 +49,22 @@ QPushButton* DialogButton(QWidget* dialog, const QString& caption, const QString
 }
 
 namespace {
-constexpr int kTransparencySteps[] = {80, 70, 60, 50, 40, 30, 20, 10, 0};
-}
+// The pop-ups offer the transparencies in steps of 10, the largest first.
+constexpr int kTransparencyStep = 10;
+} // namespace
 
 QStringList TransparencyRows() {
     QStringList rows;
-    for (int value : kTransparencySteps)
+    for (int value = MaxTransparentValue; value >= 0; value -= kTransparencyStep)
         rows << (value == 0 ? QStringLiteral(" 0 %") : QStringLiteral("%1%").arg(value));
     return rows;
 }
 
 int TransparencyRowOf(int transparentValue) {
-    for (int row = 0; row < int(std::size(kTransparencySteps)); ++row)
-        if (kTransparencySteps[row] == transparentValue)
-            return row;
-    return -1;
+    if (transparentValue < 0 || transparentValue > MaxTransparentValue ||
+        transparentValue % kTransparencyStep != 0)
+        return -1;
+    return (MaxTransparentValue - transparentValue) / kTransparencyStep;
 }
 
 void DeleteOpenDialogs() {

@@ -34,3 +34,13 @@ void AppContext::setDatabaseFailures(Database::FailureHook hook) {
     if (GlobalModule::GlobalDB)
         GlobalModule::GlobalDB->SetFailureHook(m_databaseFailures);
 }
+
+std::function<void(size_t)> AppContext::Held(std::function<void(size_t)> prepare) {
+    const AppContext* context = current();
+    if (!context || !context->m_preparationHold)
+        return prepare;
+    return [hold = context->m_preparationHold, prepare = std::move(prepare)](size_t i) {
+        hold(i);
+        prepare(i);
+    };
+}

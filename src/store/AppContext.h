@@ -5,6 +5,8 @@
 #include "platform/Environment.h"
 
 #include <QObject>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -12,11 +14,11 @@ class QWidget;
 
 // What start-up owns for the life of the application, in one object that _Main makes and
 // each test makes for itself: the folders (Environment::current), the desktop
-// (Desktop::instance), the failures tests inject into the database, and the lifetime of
-// the shared connection and the preferences (GlobalDB, MyPref: released with it). What the
-// layers below start-up ask of it they ask through its signals, which start-up connects;
-// unconnected, a request does nothing. The launcher windows are the launcher layer's part
-// of it (LauncherApp).
+// (Desktop::instance), the failures tests inject into the database and the holds they put
+// on pooled preparation, and the lifetime of the shared connection and the preferences (GlobalDB,
+// MyPref: released with it). What the layers below start-up ask of it they ask through its signals,
+// which start-up connects; unconnected, a request does nothing. The launcher windows are the
+// launcher layer's part of it (LauncherApp).
 class AppContext : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,13 @@ public:
     // Given to every connection the store opens from now on, and to the shared one.
     void setDatabaseFailures(Database::FailureHook hook);
     const Database::FailureHook& databaseFailures() const { return m_databaseFailures; }
+    // Tests hold back the preparation of pooled items (a dropped file, an application of the
+    // first run): the hold runs on the pool thread before item i is prepared. Given to the
+    // work started from now on.
+    using PreparationHold = std::function<void(size_t item)>;
+    void setPreparationHold(PreparationHold hold) { m_preparationHold = std::move(hold); }
+    // `prepare` behind the current context's hold, if any.
+    static std::function<void(size_t)> Held(std::function<void(size_t)> prepare);
     // BringMeFront's request, taken by the next dialog shown (ShowInFront).
     void askToComeToFront() { m_frontAsked = true; }
     bool takeFrontRequest() { return std::exchange(m_frontAsked, false); }
@@ -54,5 +63,6 @@ private:
     std::unique_ptr<Desktop> m_desktop;
     Desktop* m_outerDesktop = nullptr;
     Database::FailureHook m_databaseFailures;
+    PreparationHold m_preparationHold;
     bool m_frontAsked = false;
 };

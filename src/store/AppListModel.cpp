@@ -41,19 +41,28 @@ void AppListModel::setItems(AppListArray items) {
     endResetModel();
 }
 
-AppListArray AppListModel::copiedItems() const {
-    AppListArray copy;
-    copy.reserve(m_items.size());
-    for (const auto& item : m_items)
-        copy.push_back(std::make_shared<AppListClass>(*item));
-    return copy;
-}
-
-void AppListModel::itemChanged(int row) {
-    if (row < 0 || row >= int(m_items.size()))
+void AppListModel::setItem(int row, value_type item) {
+    if (row < 0 || row >= int(m_items.size()) || !item)
         return;
+    m_items[size_t(row)] = std::move(item);
     const QModelIndex i = index(row);
     Q_EMIT dataChanged(i, i);
+}
+
+void AppListModel::updateItem(int row, const std::function<void(AppListClass&)>& change) {
+    if (row < 0 || row >= int(m_items.size()))
+        return;
+    auto changed = std::make_shared<AppListClass>(*m_items[size_t(row)]);
+    change(*changed);
+    setItem(row, std::move(changed));
+}
+
+void AppListModel::setPositions(const std::vector<QPoint>& positions) {
+    const size_t n = std::min(m_items.size(), positions.size());
+    for (size_t i = 0; i < n; ++i) {
+        m_items[i]->m_left = positions[i].x();
+        m_items[i]->m_top = positions[i].y();
+    }
 }
 
 int AppListModel::rowCount(const QModelIndex& parent) const {

@@ -8,6 +8,8 @@
 // laid out at the default.
 inline constexpr std::array<int, 5> IconSizes{32, 48, 64, 100, 128};
 inline constexpr int DefaultIconSize = 48;
+// The edge of the icon and mask every item keeps (and stores), whatever size it is drawn at.
+inline constexpr int StoredIconSize = 128;
 
 // The place of an edge in IconSizes; -1 for any other.
 constexpr int IconSizeIndex(qint64 size) {

@@ -30,17 +30,21 @@
 
 namespace GlobalModule {
 
+namespace {
+constexpr QLatin1String kDatabaseFileName("VondrelaskitDB.rdb");
+} // namespace
+
 QString LauncherFolderPath() {
     return PreferencesFolderPath() + QStringLiteral("/Vondrelaskit");
 }
 
 QString DatabaseFilePath() {
-    return LauncherFolderPath() + QStringLiteral("/VondrelaskitDB.rdb");
+    return LauncherFolderPath() + QLatin1Char('/') + kDatabaseFileName;
 }
 
 namespace {
-QString codeAndMessage(const Database& db) {
-    return QString::number(db.ErrorCode()) + QStringLiteral("  ") + db.ErrorMessage();
+QString codeAndMessage(const DatabaseResult& r) {
+    return QString::number(r.ErrorCode()) + QStringLiteral("  ") + r.ErrorMessage();
 }
 
 QString& connectError() {
@@ -64,10 +68,10 @@ void removeBuildingFiles(const QString& path) {
 
 // A commit that does not take means the file cannot hold the database.
 bool committed(Database& db) {
-    db.Commit();
-    if (db.Error())
-        MsgBox(QStringLiteral("create error!"));
-    return !db.Error();
+    if (db.Commit())
+        return true;
+    MsgBox(QStringLiteral("create error!"));
+    return false;
 }
 
 // Creates the file at db's path with its schema; false when the creation failed (its
@@ -81,39 +85,37 @@ bool createSchema(Database& db) {
         MsgBox(QStringLiteral("connect error!"));
         return false;
     }
-    db.SQLExecute(
-        QStringLiteral("Create Table VersionList(Version varchar not null, Primary key(Version))"));
-    if (db.Error()) {
-        MsgBox(QStringLiteral("Version Table Create Error~!  ") + codeAndMessage(db));
+    // One statement at a time, each committed; a table that cannot be made ends the creation.
+    const auto made = [&db](const QString& statement, const QString& failure) {
+        if (const DatabaseResult r = db.SQLExecute(statement); !r) {
+            MsgBox(failure + codeAndMessage(r));
+            return false;
+        }
+        return committed(db);
+    };
+    if (!made(QStringLiteral(
+                  "Create Table VersionList(Version varchar not null, Primary key(Version))"),
+              QStringLiteral("Version Table Create Error~!  ")))
         return false;
-    }
+    // The version row alone may fail: the creation goes on.
+    if (const DatabaseResult r =
+            db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
+        !r)
+        MsgBox(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
     if (!committed(db))
         return false;
-    db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
-    if (db.Error())
-        MsgBox(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(db));
-    if (!committed(db))
-        return false;
-    db.SQLExecute(QStringLiteral(
-        "Create Table LauncherWinList(LauncherWinUID Integer not null, LauncherWinName varchar "
-        "not null, Width Integer, Left Integer, Top Integer, IconSize Integer, ViewName Boolean, "
-        "ViewTitleMenu Boolean, ViewBackPanel Boolean, TitleTextSize Integer, TransparentValue "
-        "Integer, WinColor Integer not null, Primary Key(LauncherWinUID))"));
-    if (db.Error()) {
-        MsgBox(QStringLiteral("LauncherWinList Table Create Error~!  ") + codeAndMessage(db));
-        return false;
-    }
-    if (!committed(db))
-        return false;
-    db.SQLExecute(QStringLiteral(
-        "Create Table LauncherList(LauncherWinUID Varchar not null, AppUID integer not null, "
-        "AppSEQ integer not null, AppName Varchar, AppPath String, Icon Text, IconMask Text, "
-        "Primary Key(LauncherWinUID, AppUID))"));
-    if (db.Error()) {
-        MsgBox(QStringLiteral("LancherList Table Create Error~!  ") + codeAndMessage(db));
-        return false;
-    }
-    return committed(db);
+    return made(QStringLiteral("Create Table LauncherWinList(LauncherWinUID Integer not null, "
+                               "LauncherWinName varchar not null, Width Integer, Left Integer, "
+                               "Top Integer, IconSize Integer, ViewName Boolean, ViewTitleMenu "
+                               "Boolean, ViewBackPanel Boolean, TitleTextSize Integer, "
+                               "TransparentValue Integer, WinColor Integer not null, Primary "
+                               "Key(LauncherWinUID))"),
+                QStringLiteral("LauncherWinList Table Create Error~!  ")) &&
+           made(QStringLiteral("Create Table LauncherList(LauncherWinUID Varchar not null, "
+                               "AppUID integer not null, AppSEQ integer not null, AppName "
+                               "Varchar, AppPath String, Icon Text, IconMask Text, Primary "
+                               "Key(LauncherWinUID, AppUID))"),
+                QStringLiteral("LancherList Table Create Error~!  "));
 }
 
 // The items went in as one transaction: committed, the file is complete.
@@ -175,7 +177,7 @@ void MakeDBMethod() {
     const FolderItem folder(LauncherFolderPath());
     if (!folder.Exists())
         folder.CreateAsFolder();
-    const FolderItem file = folder.Child(QStringLiteral("VondrelaskitDB.rdb"));
+    const FolderItem file = folder.Child(kDatabaseFileName);
     if (file.Exists())
         return;
     // Built beside its final name and renamed into place only when complete: a creation
@@ -202,8 +204,8 @@ Database* DBConnectMethod() {
     auto db = std::make_unique<Database>();
     takeInjectedFailures(*db);
     db->DatabaseFile = DatabaseFilePath();
-    if (!db->Connect()) {
-        connectError() = db->ErrorMessage();
+    if (const DatabaseResult r = db->Connect(); !r) {
+        connectError() = r.ErrorMessage();
         return nullptr;
     }
     db->AutoCommit = true;
@@ -231,8 +233,7 @@ bool insertAppleWindow(Database& db) {
     apple.ViewBackPanel = true;
     apple.TitleTextSize = 12;
     apple.WinColor = Color2IntegerMBS(QColor(0, 0, 0)); // its transparency stays NULL
-    db.InsertRecord(LauncherWinColumn::Table, apple.Record());
-    if (db.Error()) {
+    if (!db.InsertRecord(LauncherWinColumn::Table, apple.Record())) {
         MsgBox(QStringLiteral("init Apple App Database Error~!"));
         return false;
     }
@@ -240,19 +241,19 @@ bool insertAppleWindow(Database& db) {
 }
 
 // A full disk or a failing file ends the whole creation, not one entry.
-bool fillFailed(const Database& db) {
-    if (!db.Error() || !db.FileFailed())
-        return false;
+void tellFillFailed() {
     MsgBox(QStringLiteral("create error!"));
-    return true;
 }
 } // namespace
 
 bool InitDefaultLoadAppleAppMethod(Database& db) {
     if (!insertAppleWindow(db))
         return false;
-    InitLoadAppleAppMethod(db);
-    return !fillFailed(db);
+    if (!InitLoadAppleAppMethod(db)) {
+        tellFillFailed();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -284,7 +285,7 @@ void lookAt(AppleEntry& e) {
         return;
     e.name = e.entry.DisplayName();
     e.path = e.entry.AbsolutePath(); // paths stay exactly as the file system gives them
-    const MaskedPicture icon = ThemedIconAndMask(e.entry, 128);
+    const MaskedPicture icon = ThemedIconAndMask(e.entry, StoredIconSize);
     if (icon.isNull())
         return;
     e.icon = StoredIconText(icon.image);
@@ -301,7 +302,8 @@ public:
         for (FolderItem& entry : ApplicationEntries())
             m_entries->emplace_back().entry = std::move(entry);
         m_work = std::make_unique<InOrderWork>(
-            m_entries->size(), [entries = m_entries](size_t k) { lookAt((*entries)[k]); }, receiver,
+            m_entries->size(),
+            AppContext::Held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }), receiver,
             std::move(progressed));
     }
     // Every application has an icon of its own: what was kept while they were looked at
@@ -321,7 +323,7 @@ public:
     bool Ready() const { return m_work->Done() > m_written; }
 
     // Writes the entries looked at, from the next on, while more() holds (one at least).
-    // False when the file as a whole failed (its error left on db).
+    // False when the file as a whole failed.
     bool Write(Database& db, const std::function<bool()>& more) {
         const size_t ready = m_work->Done();
         for (bool first = true; m_written < ready && (first || more()); first = false) {
@@ -330,7 +332,7 @@ public:
             if (!e.shown)
                 continue;
             if (!e.made) {
-                const MaskedPicture icon = GetIconAndMaskMethod(e.entry, 128);
+                const MaskedPicture icon = GetIconAndMaskMethod(e.entry, StoredIconSize);
                 e.icon = StoredIconText(icon.image);
                 e.mask = StoredIconText(icon.mask);
             }
@@ -342,10 +344,10 @@ public:
             row.AppPath = std::move(e.path);
             row.Icon = std::move(e.icon);
             row.IconMask = std::move(e.mask);
-            db.InsertRecord(LauncherListColumn::Table, row.Record());
-            if (db.Error() && db.FileFailed())
+            const DatabaseResult r = db.InsertRecord(LauncherListColumn::Table, row.Record());
+            if (r.FileFailed())
                 return false;
-            if (db.Error())
+            if (!r)
                 MsgBox(e.entry.Name() + QStringLiteral(" add error~!"));
         }
         return true;
@@ -375,7 +377,7 @@ public:
         const FolderItem folder(LauncherFolderPath());
         if (!folder.Exists())
             folder.CreateAsFolder();
-        m_file = folder.Child(QStringLiteral("VondrelaskitDB.rdb")).AbsolutePath();
+        m_file = folder.Child(kDatabaseFileName).AbsolutePath();
         if (FolderItem(m_file).Exists())
             return false;
         m_building = m_file + QStringLiteral(".creating");
@@ -404,7 +406,8 @@ private:
             m_progress(int(m_fill->Written()), int(m_fill->Count()));
         m_stepping = false;
         if (!written) {
-            end(!fillFailed(m_db));
+            tellFillFailed();
+            end(false);
             return;
         }
         if (m_fill->Complete()) {
@@ -464,25 +467,14 @@ bool DatabaseBeingMade() {
     return making;
 }
 
-void InitLoadAppleAppMethod(Database& db) {
+bool InitLoadAppleAppMethod(Database& db) {
     AppleFill fill;
     while (!fill.Complete()) {
         fill.WaitForMore();
         if (!fill.Write(db, [] { return true; }))
-            return;
+            return false;
     }
-}
-
-qint64 NextFreeNumber(Database& db, const QString& maxQuery) {
-    auto rs = db.SQLSelect(maxQuery);
-    if (!rs)
-        return -1;
-    qint64 m = 0;
-    while (!rs->Eof()) {
-        m = rs->IdxField(1).IntegerValue();
-        rs->MoveNext();
-    }
-    return m + 1;
+    return true;
 }
 
 namespace {

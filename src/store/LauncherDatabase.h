@@ -34,11 +34,8 @@ QString DBConnectError();
 // Write the default window and its items into the database being created; false when the
 // creation as a whole failed (the message is shown).
 bool InitDefaultLoadAppleAppMethod(Database& db);
-void InitLoadAppleAppMethod(Database& db);
-
-// One more than the number a "Select MAX(...)" query gives (1 over an empty table, where
-// the aggregate is NULL), or -1 when the query cannot run.
-qint64 NextFreeNumber(Database& db, const QString& maxQuery);
+// False when the file as a whole failed (a full disk): the creation ends.
+bool InitLoadAppleAppMethod(Database& db);
 
 // A database file that cannot be opened or read, and a change that cannot be stored, are
 // each told once per run, naming the file and the engine's message; never repeated on

@@ -48,8 +48,8 @@ void PrefClass::fromBytes(const QByteArray& bytes) {
     if (n < 6)
         return;
     TransparentValue = qint16(quint16(byte(4) << 8 | byte(5)));
-    if (TransparentValue > 80)
-        TransparentValue = 80;
+    if (TransparentValue > MaxTransparentValue)
+        TransparentValue = MaxTransparentValue;
     if (n < 7)
         return;
     const int length = byte(6);

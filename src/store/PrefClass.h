@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest transparency, in percent: a window more transparent could not be found.
+inline constexpr int MaxTransparentValue = 80;
+
 // The user settings and their small binary file "VondrelaskitPref". The initial values
 // are the defaults.
 class PrefClass {

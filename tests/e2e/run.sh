@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: the real launcher on a virtual X server, driven with xdotool as a person would.
-# Usage: run.sh path/to/vondrelaskit [bare|openbox|xcompmgr]
+# Usage: run.sh path/to/vondrelaskit [bare|openbox|i3|xcompmgr]
 #   bare      no window manager
 #   openbox   under the openbox window manager
+#   i3        under the i3 window manager, which frames our windows and keeps them floating
 #   xcompmgr  under openbox, with the xcompmgr compositing manager started after the launcher
 set -euo pipefail
 app=$1
@@ -12,9 +13,10 @@ xvfb_pid=""
 wm_pid=""
 cm_pid=""
 app_pid=""
+xev_pid=""
 cleanup() {
     [ -n "$wm_pid" ] && kill -CONT "$wm_pid" 2>/dev/null
-    for pid in "$app_pid" "$cm_pid" "$wm_pid" "$xvfb_pid"; do
+    for pid in "$xev_pid" "$app_pid" "$cm_pid" "$wm_pid" "$xvfb_pid"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
@@ -57,12 +59,30 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 xsetroot -solid '#708090' 2>/dev/null || true
 
-if [ "$mode" != bare ]; then
+case $mode in
+openbox | xcompmgr)
     # openbox reads its own themes through XDG_DATA_DIRS; the launcher gets its fixture below.
-    XDG_DATA_DIRS=/usr/share openbox > "$work/openbox.log" 2>&1 &
+    XDG_DATA_DIRS=/usr/share openbox > "$work/wm.log" 2>&1 &
     wm_pid=$!
+    ;;
+i3)
+    # As a person keeps them: our windows float (i3 would tile them), no bar. Its socket and
+    # its error log go in the test's folder.
+    mkdir -m 700 "$work/wm-run"
+    cat > "$work/i3.conf" <<CONFIG
+# i3 config file (v4)
+font pango:monospace 8
+ipc-socket $work/i3-ipc.sock
+for_window [class="(?i)vondrelaskit"] floating enable
+CONFIG
+    XDG_DATA_DIRS=/usr/share XDG_RUNTIME_DIR="$work/wm-run" \
+        i3 -c "$work/i3.conf" --shmlog-size 0 > "$work/wm.log" 2>&1 &
+    wm_pid=$!
+    ;;
+esac
+if [ -n "$wm_pid" ]; then
     wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-        fail "openbox did not start"
+        fail "$mode did not start"
 fi
 
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_DIRS="$work/data" XDG_RUNTIME_DIR="$work/run"
@@ -139,6 +159,25 @@ colour_at() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1
 desktop_shows_at() { [ "$(colour_at "$1" "$2")" = "$(colour_at 1279 799)" ]; }
 unshaped() { [ "$(shape_of)" = unshaped ]; }
 
+# A window answers a key once it has the keyboard focus: the window is given the focus (through
+# the window manager where there is one), and the key is pressed once it has it.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+press_in() {
+    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+    wait_for has_focus "$1" || fail "window $1 did not take the keyboard focus for $2"
+    xdotool key "$2"
+}
+# A message box: a dialog window of ours named as the application (the launcher windows bear
+# the name too). Prints the first.
+message_box() {
+    local id
+    for id in $(xsearch --onlyvisible --name '^Vondrelaskit$'); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG && echo "$id" && return 0
+    done
+    return 1
+}
+message_shown() { message_box > /dev/null; }
+
 start_app() {
     "$app" > "$work/app.log" 2>&1 &
     app_pid=$!
@@ -191,15 +230,11 @@ done
 [ -e "$pref" ] && fail "the preferences file exists before the language was chosen"
 # Return answers the dialog as OK; the thank-you message then waits for its own Return, and
 # the preferences are saved after it.
-for _ in $(seq 50); do
-    [ -s "$pref" ] && break
-    box=$(xsearch --onlyvisible --name '^Vondrelaskit$' | sed -n 1p)
-    target=${box:-$dialog}
-    xdotool windowactivate "$target" 2>/dev/null || xdotool windowfocus "$target" 2>/dev/null || true
-    xdotool key Return 2>/dev/null || true
-    sleep 0.3
-done
-[ "$(stat -c %s "$pref" 2>/dev/null)" = 14 ] || fail "the language dialog did not write the 14-byte preferences file"
+press_in "$dialog" Return
+wait_for message_shown || fail "choosing the language showed no message"
+press_in "$(message_box)" Return
+pref_written() { [ "$(stat -c %s "$pref" 2>/dev/null)" = 14 ]; }
+wait_for pref_written || fail "the language dialog did not write the 14-byte preferences file"
 [ "$(tail -c 7 "$pref")" = english ] || fail "the preferences file does not hold english"
 pass "the first start asks for the language and Return stores english"
 sql_is 'select count(*) from LauncherList where LauncherWinUID=0' 3 ||
@@ -232,15 +267,33 @@ wait_for find_band_icons || fail "the title band's settings icon was not found"
 release
 wait_for nothing_shown || fail "releasing the keys did not hide the window"
 pass "releasing the keys hides it"
+# Super+Alt+Shift, then the keys let go one by one (never Super+Alt alone), then Super+Alt:
+# the window is mapped once, for Super+Alt. A listener notes its maps from before the keys; a
+# mark set on the window once it shows puts the listener's notes in order with ours.
+# (The notes are there from the start: the listener may open its file late on a busy machine.)
+: > "$work/xev.log"
+xev -id "$shown" -event structure -event property >> "$work/xev.log" 2>&1 &
+xev_pid=$!
+marks() { grep -c '(_E2E_MARK)' "$work/xev.log" || true; }
+# Set again until noted: the listener may not be listening yet.
+marked_after() {
+    xprop -id "$shown" -f _E2E_MARK 32c -set _E2E_MARK 1
+    [ "$(marks)" -gt "$1" ]
+}
+mark() { wait_for marked_after "$(marks)" || fail "the listener did not note a mark"; }
+mark
 xdotool keydown shift super alt
-sleep 0.5
-[ -z "$(ours)" ] || fail "Super+Alt+Shift showed the window"
-xdotool keyup super alt shift
+xdotool keyup alt super shift
+show
+wait_for launcher_alone_at 10 40 || fail "Super+Alt did not show the window after Super+Alt+Shift"
+mark
+kill "$xev_pid"
+wait "$xev_pid" 2>/dev/null || true
+xev_pid=""
+[ "$(grep -c '^MapNotify' "$work/xev.log")" = 1 ] || fail "Super+Alt+Shift showed the window"
 pass "Super+Alt+Shift does not show it"
 
 # --- A click on the first icon (row 1, column 1 below the title band) starts the application.
-show
-wait_for launcher_alone_at 10 40 || fail "Super+Alt did not show the apple window again"
 wait_for kept_out_of_taskbar || fail "shown a second time, the launcher window is in the taskbar or pager"
 # A window shown again is painted again: the server kept none of its pixels while hidden.
 wait_for find_band_icons || fail "the window shown again is not painted"
@@ -270,10 +323,22 @@ wait_for editor_shown ||
     fail "a click on the settings icon did not open the editor"
 release
 editor=$(xsearch --onlyvisible --name '^Setting$' | sed -n 1p)
-xdotool windowactivate "$editor" 2>/dev/null || xdotool windowfocus "$editor" 2>/dev/null || true
-xdotool key --window "$editor" Escape 2>/dev/null || true
+# Pressed as a person presses it: a key sent to a window that its press closes may never be let go.
+press_in "$editor" Escape
 wait_for nothing_shown || fail "Escape did not close the editor"
 pass "a click on the settings icon opens the editor"
+
+# --- Every show puts the window at its stored place, and no show writes it: a window manager
+# that frames its windows may put one elsewhere at every map (i3 leaves room for a title bar).
+for n in $(seq 20); do
+    show
+    wait_for launcher_alone_at 10 40 || fail "show $n did not put the window at its stored place"
+    release
+    wait_for nothing_shown || fail "releasing the keys did not hide the window after show $n"
+done
+sql_is 'select Left, Top from LauncherWinList where LauncherWinUID=0' '10|40' ||
+    fail "showing and hiding the window changed its stored place"
+pass "20 shows put the window at its stored place and store nothing"
 
 # --- Drag the window by its body to (110, 140): the row follows.
 show
@@ -282,8 +347,9 @@ wait_for kept_out_of_taskbar || fail "shown a third time, the launcher window is
 pass "shown again and again, the window stays out of the taskbar and pager"
 if [ "$mode" != bare ]; then
     # A window manager that handles a withdrawal late erases the states set for the next map:
-    # once mapped, the window asks for them again. openbox is held while the window is hidden
-    # and shown, and the states are erased as it would erase them.
+    # once mapped, the window asks for them again (or sets those the window manager does not
+    # keep, as i3 keeps neither). The window manager is held while the window is hidden and
+    # shown, and the states are erased as it would erase them.
     has_states() { xprop -id "$shown" _NET_WM_STATE 2>/dev/null | grep -q SKIP_TASKBAR; }
     release
     wait_for nothing_shown || fail "releasing the keys did not hide the window"
@@ -304,7 +370,13 @@ xdotool mouseup 1
 wait_for sql_is 'select Left, Top from LauncherWinList where LauncherWinUID=0' '110|140' ||
     fail "dragging the window did not store its new place"
 wait_for launcher_alone_at 110 140 || fail "the dragged window is not at its new place"
-pass "dragging the window moves it and stores its place"
+release
+wait_for nothing_shown || fail "releasing the keys did not hide the dragged window"
+show
+wait_for launcher_alone_at 110 140 || fail "the next show did not put the window where it was dragged"
+sql_is 'select Left, Top from LauncherWinList where LauncherWinUID=0' '110|140' ||
+    fail "the next show after the drag changed the stored place"
+pass "dragging the window moves it and stores its place, where the next show puts it"
 
 if [ "$mode" = xcompmgr ]; then
     # A compositing manager comes after the launcher, as a session's may.
@@ -378,24 +450,22 @@ timeout 10 "$app" > "$work/second.log" 2>&1 || fail "a second start while the la
 alive "a second start ended the running launcher"
 pass "a second copy exits at once while the launcher runs"
 
+# --- After quit and start the window is where it was dragged; a start, a show and a quit
+# change nothing in the database. The launcher has answered the keys, so it is up, and the
+# window has gone again, before it is ended.
 stop_app
 before=$(sha256sum "$db" | cut -d' ' -f1)
-start_app
-wait_for app_up || fail "the launcher did not start"
-sleep 1
-alive "at a start"
-stop_app
-[ "$(sha256sum "$db" | cut -d' ' -f1)" = "$before" ] || fail "a start and quit changed the database file"
-pass "a start and quit change nothing in the database"
-
-# --- After quit and start the window is where it was dragged.
 start_app
 wait_for app_up || fail "the launcher did not start"
 show
 wait_for launcher_alone_at 110 140 || fail "after a restart the window is not at the dragged place"
 release
+wait_for nothing_shown || fail "after a restart releasing the keys did not hide the window"
+alive "at a start"
 stop_app
 pass "after a restart the window opens at the dragged place"
+[ "$(sha256sum "$db" | cut -d' ' -f1)" = "$before" ] || fail "a start, a show and a quit changed the database file"
+pass "a start, a show and a quit change nothing in the database"
 # --- Dialogs asked for again, the editor's Cancel, and signals whatever is open.
 # The process has ended (a zombie not yet waited for counts as ended).
 app_ended() { ! [ -e "/proc/$app_pid" ] || [ "$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)" = Z ]; }
@@ -448,10 +518,10 @@ pass "hiding and showing the names keeps the window in place"
 menu_entry 11 # Edit Launcher Window
 wait_for editor_shown || fail "Edit Launcher Window did not open the editor"
 editor=$(xsearch --onlyvisible --name '^Setting$' | sed -n 1p)
-if [ "$mode" != bare ]; then
+if [ "$mode" = openbox ] || [ "$mode" = xcompmgr ]; then
+    # (i3 has no minimised windows: it refuses the request.)
     # Minimised before the launcher has done showing it, the editor is brought back by its
     # own activation: it is minimised once it has the keyboard focus.
-    has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
     wait_for has_focus "$editor" || fail "the editor did not take the keyboard focus"
     at=$(place_of "$editor")
     xdotool windowminimize "$editor"
@@ -499,14 +569,6 @@ cp "$db" "$work/replacement.rdb"
 mv "$work/replacement.rdb" "$db"
 before=$(sha256sum "$db" | cut -d' ' -f1)
 menu_entry 6 # Show Item Name
-# A message box: a dialog window of ours named as the application.
-message_shown() {
-    local id
-    for id in $(xsearch --onlyvisible --name '^Vondrelaskit$'); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG && return 0
-    done
-    return 1
-}
 wait_for message_shown || fail "a change to a replaced database raised no message"
 release
 signal_app TERM "with a database message open"
