@@ -70,10 +70,16 @@ TEST_F(RealDesktopTest, AnExecutableRunsItselfAndADocumentOpensInItsDefaultAppli
     const LaunchResult documentOpened = real->launch(document);
     EXPECT_TRUE(documentOpened.ok) << documentOpened.error.toStdString();
     const QString opened = document + QStringLiteral(".opened");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(opened); }, 20000));
-    QFile f(opened);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().trimmed(), QFile::encodeName(document));
+    // The opener's file exists before its line is written: wait for the whole line.
+    QByteArray line;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(opened);
+            line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return line.endsWith('\n');
+        },
+        20000));
+    EXPECT_EQ(line.trimmed(), QFile::encodeName(document));
     // The document's text was not run as a program.
     EXPECT_FALSE(QFile::exists(ran));
 }

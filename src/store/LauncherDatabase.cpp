@@ -394,6 +394,9 @@ public:
         return true;
     }
 
+    // Done, but not yet deleted (its deletion waits for the event loop).
+    bool ended() const { return m_ended; }
+
 private:
     void step() {
         if (m_stepping || !m_fill)
@@ -428,6 +431,7 @@ private:
     }
 
     void end(bool built) {
+        m_ended = true;
         m_fill.reset();
         if (built)
             moveIntoPlace(m_building, m_file);
@@ -445,6 +449,7 @@ private:
     Database m_db;
     std::unique_ptr<AppleFill> m_fill;
     bool m_stepping = false;
+    bool m_ended = false;
     QElapsedTimer m_sinceCommit;
 };
 
@@ -464,7 +469,7 @@ void MakeDBMethod(std::function<void()> done, std::function<void(int, int)> prog
 }
 
 bool DatabaseBeingMade() {
-    return making;
+    return making && !making->ended();
 }
 
 bool InitLoadAppleAppMethod(Database& db) {
