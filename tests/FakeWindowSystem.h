@@ -6,13 +6,14 @@
 #include <QWidget>
 
 // A window system for tests: answers as the test says (by default as the offscreen platform
-// does: a compositor blends, the server's view of a window is unknown, no button is held)
-// and notes the windows kept out of the taskbar.
+// does: a compositor blends, the server's view of a window is unknown, no button is held,
+// the keyboard focus is where Qt has it) and notes the windows kept out of the taskbar.
 class FakeWindowSystem : public WindowSystem {
 public:
     bool compositingActive() override { return compositing; }
     std::optional<WindowOnServer> serverState(QWidget*) override { return server; }
     bool pointerButtonHeld() override { return buttonHeld; }
+    bool hasKeyboardFocus(const QWindow*) override { return keyboardFocus; }
     void keepOutOfTaskbar(QWidget* window) override { keptOut.append(window); }
     void keepOutOfTaskbarOnceMapped(QWidget* window) override { keptOutOnceMapped.append(window); }
 
@@ -26,5 +27,6 @@ public:
     bool compositing = true;
     std::optional<WindowOnServer> server; // for every window
     bool buttonHeld = false;
+    bool keyboardFocus = true; // the server agrees with Qt on where the keyboard focus is
     QList<QWidget*> keptOut, keptOutOnceMapped;
 };
