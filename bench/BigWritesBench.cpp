@@ -115,15 +115,16 @@ void BM_EditorSave500DocumentsOfTenKinds(benchmark::State& state) {
             state.SkipWithError("the items could not be stored");
             break;
         }
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*env.context);
         LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
         window->EditLauncherWinMethod();
-        NewLauncherWin* editor = NewLauncherWin::openInstance();
+        NewLauncherWin* editor = NewLauncherWin::openInstance(*env.context);
         editor->MarkChangedMethod();
         state.ResumeTiming();
         editor->NewMethod();
-        const bool done = runUntil([window] {
-            return !NewLauncherWin::openInstance() && window->LauncherItemArr->size() == kItems;
+        const bool done = runUntil([window, &env] {
+            return !NewLauncherWin::openInstance(*env.context) &&
+                   window->LauncherItemArr->size() == kItems;
         });
         state.PauseTiming();
         if (!done || !env.desktop->messages.isEmpty()) {
@@ -197,7 +198,7 @@ void dropFiles(benchmark::State& state, int n) {
         BenchEnvironment env;
         installThemes(env);
         GlobalModule::MakeDBMethod();
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*env.context);
         LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
         QMimeData data;
         QList<QUrl> urls;

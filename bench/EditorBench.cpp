@@ -23,7 +23,7 @@ static void BM_SaveWindow100Items(benchmark::State& state) {
     BenchEnvironment env;
     env.writeApps(100);           // photographic 128-pixel icons
     GlobalModule::MakeDBMethod(); // the first-run window holds all 100 applications
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*env.context);
     if (GlobalModule::LauncherWinArr.size() != 1 ||
         GlobalModule::LauncherWinArr[0]->LauncherItemArr->size() != 100) {
         state.SkipWithError("the window with 100 items could not be made");
@@ -33,12 +33,12 @@ static void BM_SaveWindow100Items(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         window->EditLauncherWinMethod();
-        NewLauncherWin* editor = NewLauncherWin::openInstance();
+        NewLauncherWin* editor = NewLauncherWin::openInstance(*env.context);
         editor->MarkChangedMethod();
         state.ResumeTiming();
         editor->NewMethod();
         state.PauseTiming();
-        if (NewLauncherWin::openInstance() || !env.desktop->messages.isEmpty() ||
+        if (NewLauncherWin::openInstance(*env.context) || !env.desktop->messages.isEmpty() ||
             window->LauncherItemArr->size() != 100)
             state.SkipWithError("the save did not complete");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -53,14 +53,14 @@ static void BM_EditorListScroll100Items(benchmark::State& state) {
     BenchEnvironment env;
     env.writeApps(100);
     GlobalModule::MakeDBMethod();
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*env.context);
     if (GlobalModule::LauncherWinArr.size() != 1 ||
         GlobalModule::LauncherWinArr[0]->LauncherItemArr->size() != 100) {
         state.SkipWithError("the window with 100 items could not be made");
         return;
     }
     GlobalModule::LauncherWinArr[0]->EditLauncherWinMethod();
-    NewLauncherWin* editor = NewLauncherWin::openInstance();
+    NewLauncherWin* editor = NewLauncherWin::openInstance(*env.context);
     ItemListBox* list = editor->AppListBox;
     QScrollBar* bar = list->verticalScrollBar();
     int pages = 0;

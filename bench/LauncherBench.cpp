@@ -76,7 +76,7 @@ BENCHMARK(BM_ThemedIconAt128)->Unit(benchmark::kMillisecond);
 void BM_WindowRowRewrite(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*env.context);
     // A place is written only once the verdict on the file's pages has come.
     while (!GlobalModule::GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -94,7 +94,7 @@ BENCHMARK(BM_WindowRowRewrite)->Unit(benchmark::kMicrosecond);
 void BM_RemoveItem(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod();
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*env.context);
     LauncherWin* w = GlobalModule::LauncherWinArr.front().get();
     for (int i = 0; i < 30; ++i) {
         const QString file = env.path(QStringLiteral("file%1").arg(i));
@@ -155,7 +155,7 @@ BENCHMARK(BM_FitOneIcon48)->Unit(benchmark::kMicrosecond);
 // Target for 1,000 items: under 25 ms.
 void BM_MakeAppImageMethod(benchmark::State& state) {
     BenchEnvironment env;
-    LauncherWin w;
+    LauncherWin w(*env.context);
     w.setLauncherWinName(QStringLiteral("apple"));
     w.setIconSize(48);
     w.SpaceForIconSizeValueSelectMethod();
@@ -178,7 +178,7 @@ void BM_LoadTenWindowsOfHundredItems(benchmark::State& state) {
     if (!FillWindows(*GlobalModule::DBConnectMethod(), 10, 100))
         state.SkipWithError("the windows could not be stored");
     for (auto _ : state) {
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*env.context);
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
     }
 }
@@ -191,7 +191,7 @@ void BM_LoadOneWindowOfFiveThousandItems(benchmark::State& state) {
     if (!FillWindows(*GlobalModule::DBConnectMethod(), 1, 5000, 48, 1200))
         state.SkipWithError("the window could not be stored");
     for (auto _ : state) {
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*env.context);
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
     }
 }
@@ -212,12 +212,12 @@ long residentKiB() {
 void BM_ShowHideCyclesMemory(benchmark::State& state) {
     BenchEnvironment env;
     for (int i = 0; i < 10; ++i) {
-        auto w = std::make_unique<LauncherWin>();
+        auto w = std::make_unique<LauncherWin>(*env.context);
         w->LauncherItemArr->push_back(benchItem(i));
         w->MakeAppImageMethod();
         GlobalModule::LauncherWinArr.push_back(std::move(w));
     }
-    CheckVisibleTimerWin* watcher = CheckVisibleTimerWin::instance();
+    CheckVisibleTimerWin* watcher = &env.context->watcher();
     const auto cycle = [&] {
         env.desktop->held = {true, true, false, false};
         watcher->EventCheckTimer_Action();

@@ -71,7 +71,7 @@ void BM_StartWithAHugeStoredPicture(benchmark::State& state) {
         state.SkipWithError("the windows could not be stored");
     const long before = peakResidentKiB();
     for (auto _ : state) {
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*env.context);
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
     }
     state.counters["peak_MiB"] = double(peakResidentKiB() - before) / 1024.0;
@@ -98,9 +98,9 @@ void BM_StartWithAHugeName(benchmark::State& state) {
         entry.close();
         state.ResumeTiming();
         GlobalModule::MakeDBMethod();
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*env.context);
         GlobalModule::ReleaseGlobals();
-        GlobalModule::LoadLauncherWinMethod(); // the next start
+        GlobalModule::LoadLauncherWinMethod(*env.context); // the next start
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
         state.PauseTiming();
         GlobalModule::ReleaseGlobals();

@@ -43,12 +43,12 @@ TEST(ActivationWatcherRuleTest, ExactMatchOfTheChosenModifiers) {
 
 class ActivationWatcherTest : public AppTest {
 protected:
-    void tick() { CheckVisibleTimerWin::instance()->EventCheckTimer_Action(); }
+    void tick() { context->watcher().EventCheckTimer_Action(); }
 };
 
 TEST_F(ActivationWatcherTest, ShowsAndHidesEveryWindowOnTheTick) {
     for (int i = 0; i < 3; ++i)
-        GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     desktop->held = keys("CO");
     tick();
     for (const auto& w : GlobalModule::LauncherWinArr)
@@ -64,7 +64,7 @@ TEST_F(ActivationWatcherTest, ShowsAndHidesEveryWindowOnTheTick) {
 }
 
 TEST_F(ActivationWatcherTest, NoFlagsNeverShowAndDoNotReadTheKeys) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     auto& pref = *GlobalModule::MyPref;
     pref.CommandKeyValue = pref.OptionKeyValue = pref.ControlKeyValue = pref.ShiftKeyValue = false;
     desktop->held = keys("COTS");
@@ -97,7 +97,7 @@ public:
 } // namespace
 
 TEST_F(ActivationWatcherTest, QuietTicksChangeNothing) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
     desktop->held = keys("CO");
     tick();
@@ -126,7 +126,7 @@ public:
 TEST_F(ActivationWatcherTest, WindowsAreVisitedFromTheLastToTheFirst) {
     ShowOrder spy;
     for (int i = 0; i < 3; ++i) {
-        GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
         GlobalModule::LauncherWinArr.back()->installEventFilter(&spy);
     }
     desktop->held = keys("CO");
@@ -156,7 +156,7 @@ private:
 
 TEST_F(ActivationWatcherTest, WindowsShownAgainAreMappedTogetherBeforeAnyIsShown) {
     for (int i = 0; i < 3; ++i)
-        GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     const auto& arr = GlobalModule::LauncherWinArr;
     // The first show is each window's own: nothing of it is on the server yet.
     desktop->held = keys("CO");
@@ -195,9 +195,9 @@ TEST_F(ActivationWatcherTest, WindowsShownAgainAreMappedTogetherBeforeAnyIsShown
 }
 
 TEST_F(ActivationWatcherTest, AChangeOfTheHeldKeysIsActedOnAtOnce) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
-    CheckVisibleTimerWin::instance()->Show();
+    context->watcher().Show();
     desktop->setHeld(keys("CO")); // no tick in between
     EXPECT_TRUE(w->isVisible());
     desktop->setHeld(keys("COS"));
@@ -209,9 +209,9 @@ TEST_F(ActivationWatcherTest, AChangeOfTheHeldKeysIsActedOnAtOnce) {
 }
 
 TEST_F(ActivationWatcherTest, TheTickRestsWhileNoKeyIsHeldAndComesBackWithTheFirstKey) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
-    CheckVisibleTimerWin* watcher = CheckVisibleTimerWin::instance();
+    CheckVisibleTimerWin* watcher = (&context->watcher());
     watcher->Show();
     EXPECT_FALSE(watcher->Resting()); // until the first tick has looked
     tick();
@@ -238,12 +238,12 @@ TEST_F(ActivationWatcherTest, TheTickRestsWhileNoKeyIsHeldAndComesBackWithTheFir
 }
 
 TEST_F(ActivationWatcherTest, AWindowShownWhileTheTickRestsGoesAtTheNextTick) {
-    CheckVisibleTimerWin* watcher = CheckVisibleTimerWin::instance();
+    CheckVisibleTimerWin* watcher = (&context->watcher());
     watcher->Show();
     tick();
     ASSERT_TRUE(watcher->Resting());
     // A window just saved by the editor, or a new one, is shown with no key held.
-    GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
     w->show();
     EXPECT_TRUE(w->isVisible());
@@ -257,9 +257,9 @@ TEST_F(ActivationWatcherTest, AWindowShownWhileTheTickRestsGoesAtTheNextTick) {
 }
 
 TEST_F(ActivationWatcherTest, WithoutAnnouncedKeyChangesTheTickNeverRests) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(1));
+    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
     desktop->announcesModifierChanges = false;
-    CheckVisibleTimerWin* watcher = CheckVisibleTimerWin::instance();
+    CheckVisibleTimerWin* watcher = (&context->watcher());
     watcher->Show();
     for (int i = 0; i < 3; ++i) {
         tick();
@@ -273,7 +273,7 @@ TEST_F(ActivationWatcherTest, WithoutAnnouncedKeyChangesTheTickNeverRests) {
 
 TEST_F(ActivationWatcherTest, ShowingAndHidingKeepTheComposedPicture) {
     for (int i = 0; i < 3; ++i)
-        GlobalModule::LauncherWinArr.push_back(makeWindow(4));
+        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 4));
     std::vector<qint64> keys0;
     for (const auto& w : GlobalModule::LauncherWinArr)
         keys0.push_back(w->pic().cacheKey());

@@ -22,31 +22,29 @@ class AppContextTest : public AppTest {};
 // outer's.
 TEST_F(AppContextTest, AnInnerContextGivesItsOwnThenPutsBackTheOuters) {
     const QString outerConfig = Environment::current().ConfigHome;
-    Desktop* outerDesktop = &Desktop::instance();
-    CheckVisibleTimerWin* outerWatcher = CheckVisibleTimerWin::instance();
+    CheckVisibleTimerWin* outerWatcher = (&context->watcher());
     {
         Environment env = Environment::current();
         env.ConfigHome = scratch(QStringLiteral("inner"));
         auto recording = std::make_unique<RecordingDesktop>();
         RecordingDesktop* innerDesktop = recording.get();
-        LauncherApp inner(env, std::move(recording));
+        LauncherApp inner(env, std::move(recording), std::make_unique<FakeWindowSystem>());
         EXPECT_EQ(AppContext::current(), &inner);
         EXPECT_EQ(Environment::current().ConfigHome, scratch(QStringLiteral("inner")));
-        EXPECT_EQ(&Desktop::instance(), innerDesktop);
-        CheckVisibleTimerWin::instance()->Show();
-        EXPECT_NE(CheckVisibleTimerWin::instance(), outerWatcher);
-        GlobalModule::MsgBox(QStringLiteral("inner"));
+        EXPECT_EQ(&inner.desktop(), innerDesktop);
+        inner.watcher().Show();
+        EXPECT_NE(&inner.watcher(), outerWatcher);
+        GlobalModule::MsgBox(inner, QStringLiteral("inner"));
         EXPECT_EQ(innerDesktop->messages, QStringList{QStringLiteral("inner")});
         QDir().mkpath(env.ConfigHome);
         GlobalModule::MakeDBMethod();
         ASSERT_NE(GlobalModule::DBConnectMethod(), nullptr);
         EXPECT_TRUE(GlobalModule::DBConnectMethod()->DatabaseFile.startsWith(env.ConfigHome));
-        GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>());
+        GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>(inner));
     }
     EXPECT_EQ(AppContext::current(), context.get());
     EXPECT_EQ(Environment::current().ConfigHome, outerConfig);
-    EXPECT_EQ(&Desktop::instance(), outerDesktop);
-    EXPECT_EQ(CheckVisibleTimerWin::instance(), outerWatcher);
+    EXPECT_EQ((&context->watcher()), outerWatcher);
     EXPECT_FALSE(outerWatcher->EventCheckTimer.isActive());
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_EQ(GlobalModule::GlobalDB, nullptr);
@@ -59,19 +57,20 @@ TEST_F(AppContextTest, AnInnerContextGivesItsOwnThenPutsBackTheOuters) {
 TEST_F(AppContextTest, AWindowsRequestsReachWhatStartUpWired) {
     for (const bool wired : {false, true}) {
         SCOPED_TRACE(wired ? "wired" : "not wired");
-        LauncherApp inner(Environment::current(), std::make_unique<RecordingDesktop>());
+        LauncherApp inner(Environment::current(), std::make_unique<RecordingDesktop>(),
+                          std::make_unique<FakeWindowSystem>());
         if (wired)
             WireStartUp(inner);
         GlobalModule::MyPref = std::make_unique<PrefClass>();
-        LauncherWin* w = GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>());
+        LauncherWin* w = GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>(inner));
         w->setLauncherWinName(QStringLiteral("asked"));
         w->CloseMethod();
-        ASSERT_EQ(CloseLauncherAlertWin::openInstance() != nullptr, wired);
+        ASSERT_EQ(CloseLauncherAlertWin::openInstance(inner) != nullptr, wired);
         if (wired) {
-            EXPECT_EQ(CloseLauncherAlertWin::openInstance()->SelfWin, w);
+            EXPECT_EQ(CloseLauncherAlertWin::openInstance(inner)->SelfWin, w);
         }
         w->EditLauncherWinMethod();
-        EXPECT_EQ(NewLauncherWin::openInstance() != nullptr, wired);
+        EXPECT_EQ(NewLauncherWin::openInstance(inner) != nullptr, wired);
         DeleteOpenDialogs();
     }
 }

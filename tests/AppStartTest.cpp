@@ -68,8 +68,8 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
     writePrefs("english");
     open();
     // No key is held: the watcher is on, its tick resting until a key comes.
-    EXPECT_TRUE(CheckVisibleTimerWin::instance()->Resting());
-    EXPECT_EQ(CheckVisibleTimerWin::instance()->EventCheckTimer.interval(), 100);
+    EXPECT_TRUE(context->watcher().Resting());
+    EXPECT_EQ(context->watcher().EventCheckTimer.interval(), 100);
     ASSERT_TRUE(GlobalModule::MyPref);
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("english"));
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath()));
@@ -88,7 +88,7 @@ TEST_F(AppStartTest, WithTheKeyHeldTheWindowsShowAsSoonAsTheyAreLoaded) {
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     // No tick has run yet: the watcher decided right after the loading.
     EXPECT_TRUE(GlobalModule::LauncherWinArr[0]->isVisible());
-    EXPECT_TRUE(CheckVisibleTimerWin::instance()->EventCheckTimer.isActive());
+    EXPECT_TRUE(context->watcher().EventCheckTimer.isActive());
 }
 
 TEST_F(AppStartTest, FirstStartCreatesTheDatabaseThenAsksForTheLanguage) {
@@ -163,15 +163,15 @@ TEST_F(AppStartTest, MenuCommandsShowOneInstanceEach) {
     EXPECT_TRUE(app->_NewMenu_Action());
     EXPECT_TRUE(app->_AboutMenu_Action());
     EXPECT_TRUE(app->_PrefMenu_Action());
-    NewLauncherWin* editor = NewLauncherWin::instance();
-    AboutWin* about = AboutWin::instance();
-    PrefWin* prefs = PrefWin::instance();
+    NewLauncherWin* editor = NewLauncherWin::instance(*context);
+    AboutWin* about = AboutWin::instance(*context);
+    PrefWin* prefs = PrefWin::instance(*context);
     app->_NewMenu_Action();
     app->_AboutMenu_Action();
     app->_PrefMenu_Action();
-    EXPECT_EQ(NewLauncherWin::instance(), editor);
-    EXPECT_EQ(AboutWin::instance(), about);
-    EXPECT_EQ(PrefWin::instance(), prefs);
+    EXPECT_EQ(NewLauncherWin::instance(*context), editor);
+    EXPECT_EQ(AboutWin::instance(*context), about);
+    EXPECT_EQ(PrefWin::instance(*context), prefs);
     EXPECT_TRUE(editor->isVisible() && about->isVisible() && prefs->isVisible());
 }
 
@@ -187,32 +187,32 @@ TEST_F(AppStartTest, AMinimisedDialogAskedForAgainComesBack) {
         {"editor",
          [&] {
              app->_NewMenu_Action();
-             return NewLauncherWin::openInstance();
+             return NewLauncherWin::openInstance(*context);
          }},
         {"edit",
          [&] {
              lw->EditLauncherWinMethod();
-             return NewLauncherWin::openInstance();
+             return NewLauncherWin::openInstance(*context);
          }},
         {"delete",
          [&] {
              lw->CloseMethod();
-             return CloseLauncherAlertWin::openInstance();
+             return CloseLauncherAlertWin::openInstance(*context);
          }},
         {"preferences",
          [&] {
              app->_PrefMenu_Action();
-             return PrefWin::instance();
+             return PrefWin::instance(*context);
          }},
         {"about",
          [&] {
              app->_AboutMenu_Action();
-             return AboutWin::instance();
+             return AboutWin::instance(*context);
          }},
         {"language",
-         [] {
-             SelectYourLanguageWin::instance()->Show();
-             return SelectYourLanguageWin::instance();
+         [&] {
+             SelectYourLanguageWin::instance(*context)->Show();
+             return SelectYourLanguageWin::instance(*context);
          }},
     };
     for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST_F(AppStartTest, TrayIconIsMadeWithoutATrayAtStart) {
     open();
     ASSERT_NE(app->TrayIcon(), nullptr);
     EXPECT_TRUE(app->TrayIcon()->isVisible());
-    EXPECT_EQ(app->TrayIcon()->contextMenu(), MenuBar1::instance()->menu());
+    EXPECT_EQ(app->TrayIcon()->contextMenu(), app->menuBar().menu());
 }
 
 TEST_F(AppStartTest, MessagesShowTextFromDataAsPlainText) {

@@ -60,7 +60,7 @@ protected:
             .toInt();
     }
 
-    static CloseLauncherAlertWin* dialog() { return CloseLauncherAlertWin::openInstance(); }
+    CloseLauncherAlertWin* dialog() { return CloseLauncherAlertWin::openInstance(*context); }
 
     // Window 1 and its rows are all still there.
     void expectUntouched() {
@@ -83,7 +83,7 @@ TEST_F(DeleteDialogTest, CaptionsInEachLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         GlobalModule::MyPref->Language = QString::fromLatin1(c.language);
-        CloseLauncherAlertWin* d = CloseLauncherAlertWin::instance();
+        CloseLauncherAlertWin* d = CloseLauncherAlertWin::instance(*context);
         d->Show();
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(d->CancelButton->text(), QString::fromUtf8(c.cancel));
@@ -119,7 +119,7 @@ TEST_F(DeleteDialogTest, QuestionAndCount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GlobalModule::MyPref->Language = QString::fromLatin1(c.language);
-        LauncherWin w;
+        LauncherWin w(*context);
         w.setLauncherWinName(QString::fromUtf8(c.name));
         w.setLauncherWinUID(7);
         for (int i = 0; i < c.items; ++i)
@@ -260,7 +260,7 @@ TEST_F(DeleteDialogTest, AnOpenDialogIsTurnedToAnotherWindow) {
 
 TEST_F(DeleteDialogTest, AWindowNoLongerListedOnlyLosesItsRows) {
     addWindows();
-    LauncherWin outside;
+    LauncherWin outside(*context);
     outside.setLauncherWinUID(2);
     outside.setLauncherWinName(QStringLiteral("Window 2"));
     ConnectLauncherWinRequests(outside);
@@ -281,7 +281,7 @@ TEST_F(DeleteDialogTest, ALongNameWrapsAndTheDialogGrowsToShowIt) {
     int shortHeight = 0;
     for (const QString& name : {QStringLiteral("apple"), words, unbroken}) {
         SCOPED_TRACE(name.left(20).toStdString());
-        LauncherWin w;
+        LauncherWin w(*context);
         w.setLauncherWinName(name);
         ConnectLauncherWinRequests(w);
         w.CloseMethod();

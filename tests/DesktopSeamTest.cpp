@@ -154,7 +154,7 @@ TEST_F(WaitingAnswerTest, AnswersAfterTheAskerIsGoneAreDropped) {
     win->AddItemMethod();
     GlobalModule::LauncherWinArr.clear();
 
-    NewLauncherWin* editor = NewLauncherWin::instance();
+    NewLauncherWin* editor = NewLauncherWin::instance(*context);
     editor->Show();
     desktop->chosenItems = {scratch(QStringLiteral("a"))};
     editor->AddItemMethod();
@@ -162,7 +162,7 @@ TEST_F(WaitingAnswerTest, AnswersAfterTheAskerIsGoneAreDropped) {
     editor->ColorRectangle_MouseDown();
     editor->close();
     deliverPosted();
-    ASSERT_EQ(NewLauncherWin::openInstance(), nullptr);
+    ASSERT_EQ(NewLauncherWin::openInstance(*context), nullptr);
 
     EXPECT_EQ(desktop->answerWaiting(), 3);
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 1);
@@ -171,7 +171,7 @@ TEST_F(WaitingAnswerTest, AnswersAfterTheAskerIsGoneAreDropped) {
 TEST_F(WaitingAnswerTest, TheLanguageIsSavedOnlyOnceTheThanksAreDismissed) {
     makeDatabase();
     GlobalModule::MyPref->Language = QStringLiteral("none");
-    SelectYourLanguageWin* w = SelectYourLanguageWin::instance();
+    SelectYourLanguageWin* w = SelectYourLanguageWin::instance(*context);
     w->Show();
     QTest::mouseClick(w->OKButton, Qt::LeftButton);
     QTest::mouseClick(w->OKButton, Qt::LeftButton); // a second OK while the thanks are open

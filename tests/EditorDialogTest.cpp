@@ -50,7 +50,7 @@ protected:
         row.files = files;
         LauncherWin* lw = addWindow(row);
         lw->EditLauncherWinMethod();
-        return {lw, NewLauncherWin::openInstance()};
+        return {lw, NewLauncherWin::openInstance(*context)};
     }
 
     // A window row with its items as the database holds them, loaded as at start.
@@ -97,8 +97,8 @@ protected:
         return paths;
     }
 
-    static NewLauncherWin* openEditor() {
-        NewLauncherWin* w = NewLauncherWin::instance();
+    NewLauncherWin* openEditor() {
+        NewLauncherWin* w = NewLauncherWin::instance(*context);
         w->Show();
         return w;
     }
@@ -288,11 +288,11 @@ TEST_F(EditorDialogTest, ResizingKeepsTheLockedControlsInPlace) {
 
 TEST_F(EditorDialogTest, OneInstanceAFreshOneAfterClosing) {
     NewLauncherWin* w = openEditor();
-    EXPECT_EQ(NewLauncherWin::instance(), w);
+    EXPECT_EQ(NewLauncherWin::instance(*context), w);
     QTest::keyClicks(w->NameField, "abc");
     QTest::mouseClick(w->CancelButton, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(NewLauncherWin::openInstance(), nullptr);
+    EXPECT_EQ(NewLauncherWin::openInstance(*context), nullptr);
     NewLauncherWin* again = openEditor();
     EXPECT_NE(again, w);
     EXPECT_TRUE(again->NameField->text().isEmpty());
@@ -325,7 +325,7 @@ TEST_F(EditorDialogTest, CloseWindowCommandClosesTheEditor) {
     QApplication::setActiveWindow(w);
     EXPECT_TRUE(app.CloseFrontWindow());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(NewLauncherWin::openInstance(), nullptr);
+    EXPECT_EQ(NewLauncherWin::openInstance(*context), nullptr);
 }
 
 TEST_F(EditorDialogTest, NoCloseBoxAndTheWindowManagersCloseRequestIsIgnored) {
@@ -340,7 +340,7 @@ TEST_F(EditorDialogTest, NoCloseBoxAndTheWindowManagersCloseRequestIsIgnored) {
     QCoreApplication::sendEvent(w->windowHandle(), &request);
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(NewLauncherWin::openInstance(), w);
+    EXPECT_EQ(NewLauncherWin::openInstance(*context), w);
     QTest::mouseClick(w->CancelButton, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
 }
@@ -360,7 +360,7 @@ TEST_F(EditorDialogTest, EditSetUpFromALoadedWindow) {
     ASSERT_NE(lw, nullptr);
 
     lw->EditLauncherWinMethod();
-    NewLauncherWin* w = NewLauncherWin::openInstance();
+    NewLauncherWin* w = NewLauncherWin::openInstance(*context);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Status, EditorStatus::Edit);
@@ -398,22 +398,22 @@ TEST_F(EditorDialogTest, SizesWithoutAButtonLeaveTheButtonsAsTheyWere) {
 
     // In a new editor the layout's 48 stays on, and the layout's pop-up item.
     bigWin->EditLauncherWinMethod();
-    NewLauncherWin* w = NewLauncherWin::openInstance();
+    NewLauncherWin* w = NewLauncherWin::openInstance(*context);
     EXPECT_EQ(w->SelectedIconSize(), 48);
     EXPECT_EQ(w->TransValuePopupMenu->currentIndex(), 6); // the default 20 of the new dialog
     // In an editor that showed 32 before, 32 stays on.
     smallWin->EditLauncherWinMethod();
     EXPECT_EQ(w->SelectedIconSize(), 32);
     bigWin->EditLauncherWinMethod();
-    EXPECT_EQ(NewLauncherWin::openInstance(), w);
+    EXPECT_EQ(NewLauncherWin::openInstance(*context), w);
     EXPECT_EQ(w->SelectedIconSize(), 32);
     EXPECT_EQ(w->EditLauncherWinUID, 2);
 }
 
 TEST_F(EditorDialogTest, NewRequestOnAnOpenEditDialogKeepsEditing) {
     const auto [lw, w] = editedWindow(apps({"Alpha"}));
-    NewLauncherWin::instance()->Show();
-    EXPECT_EQ(NewLauncherWin::openInstance(), w);
+    NewLauncherWin::instance(*context)->Show();
+    EXPECT_EQ(NewLauncherWin::openInstance(*context), w);
     EXPECT_EQ(w->Status, EditorStatus::Edit);
     EXPECT_EQ(w->NameField->text(), QStringLiteral("Work"));
     EXPECT_EQ(rowNames(w), QStringList{"Alpha"});
@@ -433,7 +433,7 @@ TEST_F(EditorDialogTest, RetargetingAnOpenEditorShowsOnlyTheNewWindowsItems) {
     LauncherWin* second = GlobalModule::LauncherWinArr[2].get();
 
     first->EditLauncherWinMethod();
-    NewLauncherWin* w = NewLauncherWin::openInstance();
+    NewLauncherWin* w = NewLauncherWin::openInstance(*context);
     w->AppListBox->setSelected(2, true);
     second->EditLauncherWinMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Delta", "Epsilon"}));

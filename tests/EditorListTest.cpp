@@ -32,7 +32,7 @@
 class EditorListTest : public AppTest {
 protected:
     NewLauncherWin* editor() {
-        NewLauncherWin* w = NewLauncherWin::instance();
+        NewLauncherWin* w = NewLauncherWin::instance(*context);
         w->Show();
         return w;
     }
@@ -163,21 +163,21 @@ TEST_F(EditorListTest, AnItemWithoutAPictureStillShowsItsTexts) {
 TEST_F(EditorListTest, CountTextSuffix) {
     GlobalModule::MyPref->Language = QStringLiteral("korean");
     makeDatabase();
-    auto lw = std::make_unique<LauncherWin>();
+    auto lw = std::make_unique<LauncherWin>(*context);
     lw->LauncherItemArr->push_back(std::make_shared<AppListClass>());
     ConnectLauncherWinRequests(*lw);
     lw->EditLauncherWinMethod();
-    NewLauncherWin* w = NewLauncherWin::openInstance();
+    NewLauncherWin* w = NewLauncherWin::openInstance(*context);
     EXPECT_EQ(w->CountText->text(), QStringLiteral("1 아이템"));
     w->DropAppMethod(FolderItem(writeApp("a.desktop", "Alpha")));
     EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
     w->close();
     // An empty window.
-    auto empty = std::make_unique<LauncherWin>();
+    auto empty = std::make_unique<LauncherWin>(*context);
     GlobalModule::MyPref->Language = QStringLiteral("english");
     ConnectLauncherWinRequests(*empty);
     empty->EditLauncherWinMethod();
-    EXPECT_EQ(NewLauncherWin::openInstance()->CountText->text(), QStringLiteral("0 items"));
+    EXPECT_EQ(NewLauncherWin::openInstance(*context)->CountText->text(), QStringLiteral("0 items"));
 }
 
 TEST_F(EditorListTest, DroppedFilesAreAppendedInOrder) {
@@ -487,7 +487,7 @@ TEST_F(EditorListTest, CancelLeavesTheWindowAsStoredAndOkSavesAndReloads) {
     };
     // Removed, moved and added in the list, then Cancel: the window holds what it stores.
     lw->EditLauncherWinMethod();
-    NewLauncherWin* w = NewLauncherWin::openInstance();
+    NewLauncherWin* w = NewLauncherWin::openInstance(*context);
     EXPECT_NE(w->LauncherItemArr(), lw->LauncherItemArr);
     select(w, {1});
     QTest::keyClick(w->AppListBox, Qt::Key_Backspace);
@@ -506,7 +506,7 @@ TEST_F(EditorListTest, CancelLeavesTheWindowAsStoredAndOkSavesAndReloads) {
 
     // OK saves the list and the window reloads it.
     lw->EditLauncherWinMethod();
-    w = NewLauncherWin::openInstance();
+    w = NewLauncherWin::openInstance(*context);
     select(w, {0});
     QTest::keyClick(w->AppListBox, Qt::Key_Backspace);
     QTest::mouseClick(w->OKButton, Qt::LeftButton);

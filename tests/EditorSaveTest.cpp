@@ -32,7 +32,7 @@ protected:
 
     // A new-window editor with a name typed in (so the form has changed).
     NewLauncherWin* newEditor(const QString& name = QStringLiteral("Tools")) {
-        NewLauncherWin* w = NewLauncherWin::instance();
+        NewLauncherWin* w = NewLauncherWin::instance(*context);
         w->Show();
         w->NameField->setText(name);
         w->MarkChangedMethod();
@@ -67,7 +67,7 @@ protected:
         if (window)
             *window = lw;
         lw->EditLauncherWinMethod();
-        NewLauncherWin* w = NewLauncherWin::openInstance();
+        NewLauncherWin* w = NewLauncherWin::openInstance(*context);
         w->MarkChangedMethod();
         return w;
     }
@@ -102,8 +102,8 @@ protected:
         context->setDatabaseFailures([start](const QString& sql) { return sql.startsWith(start); });
     }
 
-    static bool isOpen(NewLauncherWin* w) {
-        return NewLauncherWin::openInstance() == w && w->isVisible();
+    bool isOpen(NewLauncherWin* w) {
+        return NewLauncherWin::openInstance(*context) == w && w->isVisible();
     }
 };
 
@@ -200,7 +200,7 @@ TEST_F(EditorSaveTest, EachIconSizeButtonInBothModes) {
         SCOPED_TRACE(sizes[i]);
         LauncherWin* lw = GlobalModule::LauncherWinArr.front().get();
         lw->EditLauncherWinMethod();
-        NewLauncherWin* w = NewLauncherWin::openInstance();
+        NewLauncherWin* w = NewLauncherWin::openInstance(*context);
         w->IconSizeRAdioButton[size_t(i)]->setChecked(true);
         w->MarkChangedMethod();
         w->NewMethod();
@@ -235,7 +235,7 @@ TEST_F(EditorSaveTest, AnEmptyListAlwaysShowsTheBandAndThePanel) {
 }
 
 TEST_F(EditorSaveTest, NothingHappensWithoutAChangeOrAConnection) {
-    NewLauncherWin* w = NewLauncherWin::instance();
+    NewLauncherWin* w = NewLauncherWin::instance(*context);
     w->Show();
     w->NameField->setText(QStringLiteral("Tools")); // set by code: not a change
     w->NewMethod();

@@ -35,9 +35,9 @@ TEST(LaunchPopupPlacementTest, SizesAndPlacesOfTheEnlargedIcon) {
 class LaunchPopupTest : public AppTest {};
 
 TEST_F(LaunchPopupTest, ShowsOverTheIconAndHidesHalfASecondAfterTheLastShowing) {
-    auto w = makeWindow(2);
+    auto w = makeWindow(*context, 2);
     w->move(300, 200);
-    TempRunIconWin popup;
+    TempRunIconWin popup(*windowSystem);
     popup.SelfWin = w.get();
     popup.TempApp = (*w->LauncherItemArr)[1];
     popup.MakeIconMethod();
@@ -74,10 +74,10 @@ TEST_F(LaunchPopupTest, ShowsOverTheIconAndHidesHalfASecondAfterTheLastShowing) 
 }
 
 TEST_F(LaunchPopupTest, NothingShownWithoutAnEnlargementOrALabel) {
-    auto w = makeWindow(1);
+    auto w = makeWindow(*context, 1);
     w->setIconSize(128);
     w->LauncherItemArr->updateItem(0, [](AppListClass& item) { item.AppName.clear(); });
-    TempRunIconWin popup;
+    TempRunIconWin popup(*windowSystem);
     popup.SelfWin = w.get();
     popup.TempApp = (*w->LauncherItemArr)[0];
     popup.MakeIconMethod();

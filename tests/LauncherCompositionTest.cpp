@@ -35,7 +35,7 @@ class LauncherCompositionTest : public AppTest {};
 
 TEST_F(LauncherCompositionTest, ColourAndAlphaOfEveryPart) {
     const QColor c(0x33, 0x66, 0xCC);
-    auto w = makeWindow(5, 328, c);
+    auto w = makeWindow(*context, 5, 328, c);
     const QImage& pic = w->pic();
     ASSERT_EQ(pic.size(), QSize(w->Width(), w->Height()));
     EXPECT_EQ(w->Height(), 95 + 81);
@@ -71,7 +71,7 @@ TEST_F(LauncherCompositionTest, ColourAndAlphaOfEveryPart) {
 }
 
 TEST_F(LauncherCompositionTest, ChangesAreComposedOnceAtTheNextTurnOfTheEventLoop) {
-    auto w = makeWindow(3); // one row of 4 cells
+    auto w = makeWindow(*context, 3); // one row of 4 cells
     int compositions = 0;
     QObject::connect(w.get(), &LauncherWin::composed, [&compositions] { ++compositions; });
     // A burst in one turn: items added, removed and changed, and settings that show.
@@ -110,7 +110,7 @@ TEST_F(LauncherCompositionTest, ChangesAreComposedOnceAtTheNextTurnOfTheEventLoo
 }
 
 TEST_F(LauncherCompositionTest, WithoutBackpanelOnlyIconsNamesAndBandShow) {
-    auto w = makeWindow(2);
+    auto w = makeWindow(*context, 2);
     w->setViewBackPanel(false);
     w->MakeAppImageMethod();
     EXPECT_NEAR(qAlpha(pixelAt(w->pic(), 3, 10)), 105, 2); // the pill alone: 255 - 150
@@ -121,7 +121,7 @@ TEST_F(LauncherCompositionTest, WithoutBackpanelOnlyIconsNamesAndBandShow) {
 }
 
 TEST_F(LauncherCompositionTest, ShortNamesWidenToTheBandIcons) {
-    auto w = makeWindow(0, 100);
+    auto w = makeWindow(*context, 0, 100);
     EXPECT_EQ(w->PrefIconXValue(), w->TitleNameStringWidth() + 30);
     EXPECT_EQ(w->PrefIconYValue(), -2);
     EXPECT_EQ(w->Width(), w->PrefIconXValue() + 65);
@@ -130,7 +130,7 @@ TEST_F(LauncherCompositionTest, ShortNamesWidenToTheBandIcons) {
 }
 
 TEST_F(LauncherCompositionTest, LongNamesWrapAtTheCellWidth) {
-    auto w = std::make_unique<LauncherWin>();
+    auto w = std::make_unique<LauncherWin>(*context);
     w->setLauncherWinName(QStringLiteral("apple"));
     w->setViewTitleMenu(false);
     w->setViewBackPanel(false);
@@ -148,7 +148,7 @@ TEST_F(LauncherCompositionTest, LongNamesWrapAtTheCellWidth) {
 }
 
 TEST_F(LauncherCompositionTest, ANameIsDrawnInTwoLinesAtMost) {
-    auto w = std::make_unique<LauncherWin>();
+    auto w = std::make_unique<LauncherWin>(*context);
     w->setLauncherWinName(QStringLiteral("apple"));
     w->setViewTitleMenu(false);
     w->setViewBackPanel(false);
@@ -172,7 +172,7 @@ TEST_F(LauncherCompositionTest, ANameIsDrawnInTwoLinesAtMost) {
 }
 
 TEST_F(LauncherCompositionTest, PictureThatDidNotDecodeKeepsItsCell) {
-    auto w = makeWindow(0);
+    auto w = makeWindow(*context, 0);
     auto broken = makeItem(QStringLiteral("Broken"));
     broken->Icon = QImage();
     broken->IconMask = QImage();
@@ -188,10 +188,10 @@ TEST_F(LauncherCompositionTest, PictureThatDidNotDecodeKeepsItsCell) {
 }
 
 TEST_F(LauncherCompositionTest, PaintClearsAndDrawsTheComposedImage) {
-    LauncherWin bare;
+    LauncherWin bare(*context);
     const QImage before = bare.grab().toImage();
     EXPECT_EQ(qAlpha(pixelAt(before, 25, 25)), 0); // nothing composed: nothing painted
-    auto w = makeWindow(1);
+    auto w = makeWindow(*context, 1);
     const QImage after = w->grab().toImage();
     EXPECT_EQ(pixelAt(after, 11 + 24, 25 + 24), pixelAt(w->pic(), 11 + 24, 25 + 24));
     EXPECT_EQ(qAlpha(pixelAt(after, w->Width() - 3, 5)), 0);
@@ -200,7 +200,7 @@ TEST_F(LauncherCompositionTest, PaintClearsAndDrawsTheComposedImage) {
 TEST_F(LauncherCompositionTest, APictureNeverOutgrowsTheTallestWindowAndIsNeverBlank) {
     // 4000 items in rows of 9 would need 445 rows, 36059 pixels: more than an X11 window
     // can be, and more than five screens. The rows that fit are drawn; the others are left out.
-    auto w = makeWindow(4000, 640);
+    auto w = makeWindow(*context, 4000, 640);
     const QImage& pic = w->pic();
     const int tallest = LauncherGeometry::TallestWindow(ScreenRects());
     ASSERT_LE(tallest, 32767);
@@ -223,7 +223,7 @@ TEST_F(LauncherCompositionTest, AWindowTooLargeToKeepItsFittedIconsComposesTheSa
     // 3000 fitted 48-pixel icons are more than the composition keeps between two: the
     // next composition fits them again, on every core, and draws the very same picture.
     // Wide, so that most of them are shown within the tallest window.
-    auto w = makeWindow(3000, 6000);
+    auto w = makeWindow(*context, 3000, 6000);
     const QImage first = w->pic().copy();
     w->MakeAppImageMethod();
     EXPECT_EQ(w->pic(), first);
@@ -249,7 +249,7 @@ protected:
 
 TEST_F(ImageWindowShapeTest, LauncherShapeIsWhatIsDrawn) {
     windowSystem->compositing = false;
-    auto w = makeWindow(2);
+    auto w = makeWindow(*context, 2);
     w->setViewBackPanel(false);
     w->MakeAppImageMethod();
     const int PX = w->PrefIconXValue(), PY = w->PrefIconYValue();
@@ -288,7 +288,7 @@ TEST_F(ImageWindowShapeTest, LauncherShapeIsWhatIsDrawn) {
 
 TEST_F(ImageWindowShapeTest, AnEmptyPictureIsAnEmptyShape) {
     windowSystem->compositing = false;
-    OverlayWindowMBS overlay;
+    OverlayWindowMBS overlay(*windowSystem);
     ASSERT_EQ(overlay.Create(10, 10, 128, 128), 0);
     QImage clear(128, 128, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);
@@ -300,7 +300,7 @@ TEST_F(ImageWindowShapeTest, AnEmptyPictureIsAnEmptyShape) {
         EXPECT_TRUE((overlay.mask() & overlay.rect()).isEmpty());
     }
     // A launcher window drawing nothing: no band, no panel, no items.
-    auto w = makeWindow(0);
+    auto w = makeWindow(*context, 0);
     w->LauncherItemArr->clear();
     w->setViewTitleMenu(false);
     w->setViewBackPanel(false);
@@ -312,8 +312,8 @@ TEST_F(ImageWindowShapeTest, AnEmptyPictureIsAnEmptyShape) {
 
 TEST_F(ImageWindowShapeTest, TheShapeFollowsTheCompositorAtOnceInEveryWindow) {
     windowSystem->compositing = false;
-    auto w = makeWindow(2);
-    OverlayWindowMBS overlay;
+    auto w = makeWindow(*context, 2);
+    OverlayWindowMBS overlay(*windowSystem);
     ASSERT_EQ(overlay.Create(10, 10, 128, 128), 0);
     overlay.DrawPicture(halfOpaque());
     const QRegion launcherShape = w->mask();
@@ -334,13 +334,13 @@ TEST_F(ImageWindowShapeTest, TheShapeFollowsTheCompositorAtOnceInEveryWindow) {
 
 TEST_F(ImageWindowShapeTest, PopUpAndRemovalOverlayAreShapedLikeLauncherWindows) {
     windowSystem->compositing = false;
-    OverlayWindowMBS overlay;
+    OverlayWindowMBS overlay(*windowSystem);
     ASSERT_EQ(overlay.Create(10, 10, 128, 128), 0);
     overlay.DrawPicture(halfOpaque());
     EXPECT_TRUE(overlay.mask().contains(QPoint(10, 64)));
     EXPECT_FALSE(overlay.mask().contains(QPoint(100, 64)));
 
-    auto w = makeWindow(1);
+    auto w = makeWindow(*context, 1);
     w->move(100, 100);
     writeFile(scratch(QStringLiteral("one")), "x");
     w->LauncherItemArr->updateItem(
@@ -360,8 +360,8 @@ TEST_F(ImageWindowShapeTest, PopUpAndRemovalOverlayAreShapedLikeLauncherWindows)
 // window asks for them before every map. The overlay, past the window manager, is in no
 // taskbar.
 TEST_F(ImageWindowShapeTest, EveryShowKeepsALauncherWindowOutOfTheTaskbar) {
-    auto w = makeWindow(1);
-    OverlayWindowMBS overlay;
+    auto w = makeWindow(*context, 1);
+    OverlayWindowMBS overlay(*windowSystem);
     ASSERT_EQ(overlay.Create(10, 10, 128, 128), 0);
     windowSystem->keptOut.clear();
     for (int i = 0; i < 2; ++i) {
@@ -444,7 +444,7 @@ TEST(AlphaRegionTest, IsTheBitmapRegionOfTheAlpha) {
 // A very long name (2,000 characters) keeps the window, and the band's icons, on the screen:
 // the title is cut short with an ellipsis.
 TEST_F(LauncherCompositionTest, AVeryLongNameKeepsTheWindowOnTheScreen) {
-    auto w = makeWindow(3);
+    auto w = makeWindow(*context, 3);
     w->setLauncherWinName(QString(2000, QLatin1Char('W')));
     w->MakeAppImageMethod();
     const int screen = MainScreenWidth();

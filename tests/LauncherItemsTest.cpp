@@ -82,7 +82,7 @@ TEST_F(LauncherItemsTest, LoaderGivesTheWindowItsRowsPlaceWidthAndTransparency) 
         "(3, 'd', 350, 5, 7, 48, 1, 0, 1, 12, 0, 0)"));
     for (int uid = 0; uid <= 3; ++uid)
         insertItem(uid, 10 + uid, 1, QStringLiteral("item%1").arg(uid));
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*context);
     const struct {
         int uid;
         QPoint place;
@@ -127,7 +127,7 @@ TEST_F(LauncherItemsTest, EachLoadedWindowIsComposedOnceAndAnAddedItemByItself) 
     });
     // The settings given before the items (an empty window's forced flags too) are in the
     // composition the loading makes: nothing is left to compose after it.
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*context);
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
     for (const auto& w : GlobalModule::LauncherWinArr)
         EXPECT_FALSE(w->CompositionPending());

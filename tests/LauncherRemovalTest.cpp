@@ -179,7 +179,7 @@ TEST_F(LauncherRemovalTest, RevealOpensTheContainingFolder) {
 TEST_F(LauncherRemovalTest, TheOverlayIsDrawnAtTheDeviceRatio) {
     windowSystem->compositing = false;
     QObject owner;
-    RemovalAnimation* animation = RemovalAnimation::start(&owner, 100, 100, {});
+    RemovalAnimation* animation = RemovalAnimation::start(*windowSystem, &owner, 100, 100, {});
     ASSERT_NE(animation, nullptr);
     const OverlayWindowMBS* overlay = animation->overlay();
     ASSERT_NE(overlay, nullptr);

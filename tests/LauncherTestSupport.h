@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "store/AppListClass.h"
 
@@ -25,9 +26,9 @@ inline std::shared_ptr<AppListClass> makeItem(const QString& name, QColor color 
 }
 
 // A launcher window not backed by the database, composed at the given width.
-inline std::unique_ptr<LauncherWin> makeWindow(int items, int width = 328,
+inline std::unique_ptr<LauncherWin> makeWindow(LauncherApp& context, int items, int width = 328,
                                                QColor color = QColor(0x33, 0x66, 0xCC)) {
-    auto w = std::make_unique<LauncherWin>();
+    auto w = std::make_unique<LauncherWin>(context);
     w->setLauncherWinName(QStringLiteral("apple"));
     w->setWinColor(qint64(color.rgb() & 0xFFFFFF));
     w->setIconSize(48);

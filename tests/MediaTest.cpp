@@ -107,7 +107,7 @@ TEST_F(MediaTest, SoundsPlayThroughTheDesktopAtTheirVolume) {
         desktop->sounds.clear();
         Sound& s = c.accessor();
         s.Volume = c.volume;
-        s.Play();
+        s.Play(*desktop);
         ASSERT_EQ(desktop->sounds.size(), 1u);
         EXPECT_EQ(desktop->sounds[0].first, QLatin1String(c.resource));
         EXPECT_EQ(desktop->sounds[0].second, c.volume);
@@ -116,7 +116,7 @@ TEST_F(MediaTest, SoundsPlayThroughTheDesktopAtTheirVolume) {
     const int before = AppMedia::BoardClick().Volume;
     AppMedia::BoardClick().Volume = 37;
     desktop->sounds.clear();
-    AppMedia::BoardClick().Play();
+    AppMedia::BoardClick().Play(*desktop);
     ASSERT_EQ(desktop->sounds.size(), 1u);
     EXPECT_EQ(desktop->sounds[0].second, 37);
     AppMedia::BoardClick().Volume = before;

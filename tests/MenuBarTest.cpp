@@ -65,7 +65,7 @@ void PrintTo(const Entry& e, std::ostream* os) {
 }
 
 TEST_F(MenuBarTest, EveryItemInOrder) {
-    QMenu* bar = MenuBar1::instance()->menu();
+    QMenu* bar = m_app->menuBar().menu();
     ASSERT_EQ(bar->actions().size(), 2);
     QMenu* file = bar->actions()[0]->menu();
     QMenu* edit = bar->actions()[1]->menu();
@@ -92,12 +92,11 @@ TEST_F(MenuBarTest, EveryItemInOrder) {
                                    {"UntitledMenu0", "-", ""},
                                    {"EditSelectAll", "Select &All", "Ctrl+A"},
                                }));
-    // Found by name, one instance.
-    EXPECT_EQ(MenuBar1::instance(), MenuBar1::instance());
-    EXPECT_EQ(MenuItems::CloseMenu(), file->actions()[2]);
-    EXPECT_EQ(MenuItems::NewMenu(), file->actions()[0]);
-    EXPECT_EQ(MenuItems::AboutMenu(), file->actions()[5]);
-    EXPECT_EQ(MenuItems::PrefMenu(), file->actions()[6]);
+    // Found by name.
+    EXPECT_EQ(MenuItems::CloseMenu(m_app->menuBar()), file->actions()[2]);
+    EXPECT_EQ(MenuItems::NewMenu(m_app->menuBar()), file->actions()[0]);
+    EXPECT_EQ(MenuItems::AboutMenu(m_app->menuBar()), file->actions()[5]);
+    EXPECT_EQ(MenuItems::PrefMenu(m_app->menuBar()), file->actions()[6]);
 }
 
 TEST_F(MenuBarTest, CloseWindowWithoutHandlerWindowsDoesNothing) {
@@ -105,7 +104,7 @@ TEST_F(MenuBarTest, CloseWindowWithoutHandlerWindowsDoesNothing) {
     plain.resize(100, 100);
     activate(&plain);
     EXPECT_FALSE(m_app->CloseFrontWindow());
-    MenuItems::CloseMenu()->trigger();
+    MenuItems::CloseMenu(m_app->menuBar())->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(plain.isVisible());
 
@@ -123,12 +122,12 @@ TEST_F(MenuBarTest, CloseWindowClosesTheFrontmostOnly) {
     activate(second);
     activate(first); // registered first, but now in front
 
-    MenuItems::CloseMenu()->trigger();
+    MenuItems::CloseMenu(m_app->menuBar())->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(first->isVisible());
     EXPECT_TRUE(second->isVisible());
 
-    MenuItems::CloseMenu()->trigger();
+    MenuItems::CloseMenu(m_app->menuBar())->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(second->isVisible());
 }
@@ -146,30 +145,30 @@ TEST_F(MenuBarTest, CtrlWInAHandlerWindowClosesIt) {
 
 TEST_F(MenuBarTest, CloseWindowFollowsTheDialogsNotTheLastShownMenu) {
     // The tray menu is shown while no dialog is open: Close Window is disabled there.
-    QMenu* file = MenuBar1::instance()->menu()->findChild<QMenu*>(QStringLiteral("FileMenu"));
+    QMenu* file = m_app->menuBar().menu()->findChild<QMenu*>(QStringLiteral("FileMenu"));
     ASSERT_NE(file, nullptr);
     const auto showAndClose = [](QMenu* menu) {
         menu->popup(QPoint(10, 10));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
         menu->close();
     };
-    showAndClose(MenuBar1::instance()->menu());
+    showAndClose(m_app->menuBar().menu());
     showAndClose(file);
-    EXPECT_FALSE(MenuItems::CloseMenu()->isEnabled());
+    EXPECT_FALSE(MenuItems::CloseMenu(m_app->menuBar())->isEnabled());
 
     // A dialog opens afterwards, without any menu shown: Ctrl+W in it closes it.
     QWidget* dialog = handlerWindow(QStringLiteral("dialog"));
     activate(dialog);
-    EXPECT_TRUE(MenuItems::CloseMenu()->isEnabled());
+    EXPECT_TRUE(MenuItems::CloseMenu(m_app->menuBar())->isEnabled());
     QTest::keyClick(dialog, Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(MenuItems::CloseMenu()->isEnabled());
+    EXPECT_FALSE(MenuItems::CloseMenu(m_app->menuBar())->isEnabled());
 
     // Shown again, the menu offers Close Window while a dialog is open.
     activate(dialog);
     showAndClose(file);
-    EXPECT_TRUE(MenuItems::CloseMenu()->isEnabled());
+    EXPECT_TRUE(MenuItems::CloseMenu(m_app->menuBar())->isEnabled());
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
         {"editor's save",
          [](LauncherWin& w) {
              w.EditLauncherWinMethod();
-             NewLauncherWin* editor = NewLauncherWin::openInstance();
+             NewLauncherWin* editor = NewLauncherWin::openInstance(w.context());
              editor->NameField->setText(QStringLiteral("Renamed"));
              editor->MarkChangedMethod();
              editor->NewMethod();
@@ -179,16 +179,16 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
          [this] { context->setDatabaseFailures(refuseChanges); },
          [] { GlobalModule::MakeDBMethod(); }, QStringLiteral("create error!")},
         {"preferences dialog", [prefs] { QDir().mkpath(prefs); }, // a folder where the file must go
-         [] {
-             PrefWin* p = PrefWin::instance();
+         [this] {
+             PrefWin* p = PrefWin::instance(*context);
              p->Show();
              p->ShiftCheckbox->setChecked(true);
              p->OKButton_Action();
          },
          QStringLiteral("The preferences could not be saved.")},
         {"language dialog", [prefs] { QDir().mkpath(prefs); },
-         [] {
-             SelectYourLanguageWin* l = SelectYourLanguageWin::instance();
+         [this] {
+             SelectYourLanguageWin* l = SelectYourLanguageWin::instance(*context);
              l->Show();
              l->KoreanRadioButton->setChecked(true);
              l->OKButton_Action();
@@ -212,7 +212,7 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
             << desktop->messages.join('|').toStdString();
         // No half-made database: none at all, or one whole with its window.
         const bool made = QFile::exists(GlobalModule::DatabaseFilePath());
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(*context);
         EXPECT_EQ(GlobalModule::LauncherWinArr.size(), made ? 1u : 0u);
         for (const auto& w : GlobalModule::LauncherWinArr)
             EXPECT_EQ(w->LauncherItemArr->size(), 1u);

@@ -57,7 +57,7 @@ void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}
 class PrefWinTest : public AppTest {
 protected:
     PrefWin* open() {
-        PrefWin* w = PrefWin::instance();
+        PrefWin* w = PrefWin::instance(*context);
         w->Show();
         return w;
     }
@@ -215,13 +215,13 @@ TEST_F(PrefWinTest, SecondShowKeepsEditsAndReopenReadsAfresh) {
     w->TransValuePopupMenu->setCurrentIndex(3);
     GlobalModule::MyPref->TransparentValue = 10;
 
-    EXPECT_EQ(PrefWin::instance(), w);
-    PrefWin::instance()->Show();
+    EXPECT_EQ(PrefWin::instance(*context), w);
+    PrefWin::instance(*context)->Show();
     EXPECT_FALSE(w->CommandCheckbox->isChecked());
     EXPECT_EQ(w->TransValuePopupMenu->currentText(), QLatin1String("50%"));
 
     w->close(); // not deleted before the event loop runs
-    PrefWin* fresh = PrefWin::instance();
+    PrefWin* fresh = PrefWin::instance(*context);
     EXPECT_NE(fresh, w);
     EXPECT_TRUE(fresh->CommandCheckbox->isChecked());
     EXPECT_EQ(fresh->TransValuePopupMenu->currentText(), QLatin1String("10%"));
@@ -334,7 +334,7 @@ protected:
                          [this](int status) { quits.push_back(status); });
     }
     SelectYourLanguageWin* open() {
-        SelectYourLanguageWin* w = SelectYourLanguageWin::instance();
+        SelectYourLanguageWin* w = SelectYourLanguageWin::instance(*context);
         w->Show();
         return w;
     }
@@ -440,7 +440,7 @@ TEST_F(SelectYourLanguageWinTest, ClosedByItsCloseBoxDoesNothing) {
     EXPECT_FALSE(prefFileExists());
     EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
     EXPECT_TRUE(desktop->messages.isEmpty());
-    EXPECT_NE(SelectYourLanguageWin::instance(), w);
+    EXPECT_NE(SelectYourLanguageWin::instance(*context), w);
 }
 
 TEST_F(SelectYourLanguageWinTest, UnwritableFileIsReportedAndTheWindowsStillLoad) {
@@ -463,7 +463,7 @@ TEST_F(SelectYourLanguageWinTest, UnwritableFileIsReportedAndTheWindowsStillLoad
 class AboutWinTest : public AppTest {
 protected:
     AboutWin* open() {
-        AboutWin* w = AboutWin::instance();
+        AboutWin* w = AboutWin::instance(*context);
         w->Show();
         return w;
     }

@@ -16,9 +16,9 @@ SharedStateReset::~SharedStateReset() = default;
 
 void SharedStateReset::OnTestStart(const ::testing::TestInfo&) {
     m_context = std::make_unique<LauncherApp>(Environment::FromProcess(),
-                                              std::make_unique<RecordingDesktop>());
+                                              std::make_unique<RecordingDesktop>(),
+                                              std::make_unique<FakeWindowSystem>());
     WireStartUp(*m_context);
-    WindowSystem::setInstance(std::make_unique<FakeWindowSystem>());
 }
 
 void SharedStateReset::OnTestEnd(const ::testing::TestInfo&) {
@@ -28,7 +28,6 @@ void SharedStateReset::OnTestEnd(const ::testing::TestInfo&) {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    WindowSystem::setInstance(std::make_unique<FakeWindowSystem>());
     restoreEnvironment();
 }
 

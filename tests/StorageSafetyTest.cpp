@@ -191,8 +191,8 @@ TEST_F(StorageSafetyTest, AFileThatCannotBeReadIsToldOnceAndLeftUntouched) {
         writeFile(dbFile(), c.bytes);
         desktop->messages.clear();
         GlobalModule::MakeDBMethod();
-        GlobalModule::LoadLauncherWinMethod();
-        GlobalModule::LoadLauncherWinMethod(); // told once, not at every try
+        GlobalModule::LoadLauncherWinMethod(*context);
+        GlobalModule::LoadLauncherWinMethod(*context); // told once, not at every try
         ASSERT_EQ(desktop->messages.size(), 1);
         const QString message = desktop->messages[0];
         EXPECT_TRUE(message.contains(dbFile())) << message.toStdString();
@@ -256,7 +256,7 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
         w->move(30, 40);
         w->ResizeWinSizeWriteMethod(); // the file is in use, with its log
         w->EditLauncherWinMethod();
-        NewLauncherWin* editor = NewLauncherWin::openInstance();
+        NewLauncherWin* editor = NewLauncherWin::openInstance(*context);
         ASSERT_NE(editor, nullptr);
         editor->NameField->setText(QStringLiteral("Renamed"));
         editor->MarkChangedMethod();
@@ -355,7 +355,7 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
             GlobalModule::ReleaseGlobals();
             desktop->messages.clear();
             GlobalModule::MakeDBMethod();
-            GlobalModule::LoadLauncherWinMethod();
+            GlobalModule::LoadLauncherWinMethod(*context);
             // Some starts write at once (a window manager placing a window), others not.
             if (start % 2 == 1)
                 for (const auto& w : GlobalModule::LauncherWinArr) {
@@ -466,7 +466,7 @@ TEST_F(StorageSafetyTest, APlaceAskedForBeforeThePagesAreCheckedWaitsForTheirVer
     makeDatabase();
     GlobalModule::ReleaseGlobals();
     GlobalModule::MakeDBMethod();
-    GlobalModule::LoadLauncherWinMethod(); // opens the file: its pages are read meanwhile
+    GlobalModule::LoadLauncherWinMethod(*context); // opens the file: its pages are read meanwhile
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
     ASSERT_FALSE(GlobalModule::GlobalDB->DamageCheckDone()); // it comes through the event loop
@@ -505,7 +505,7 @@ TEST_F(StorageSafetyTest, WindowAndItemNumbersBeyond32Bits) {
 
     // Deleting it deletes its rows alone.
     far->CloseMethod();
-    CloseLauncherAlertWin::openInstance()->DeleteMethod();
+    CloseLauncherAlertWin::openInstance(*context)->DeleteMethod();
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherWinList")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("Select AppName from LauncherList")).toString(),
               QStringLiteral("Near"));
@@ -540,7 +540,7 @@ TEST_F(StorageSafetyTest, RowsOutOfRangeFromAnotherToolAreLaidOutSanely) {
         return rows;
     };
     const QStringList stored = before();
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*context);
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];

@@ -33,10 +33,10 @@ void AppTest::SetUp() {
     env.CurrentDesktops = {}; // whatever desktop runs the tests
     auto recording = std::make_unique<RecordingDesktop>();
     desktop = recording.get();
-    context = std::make_unique<LauncherApp>(env, std::move(recording));
+    auto fake = std::make_unique<FakeWindowSystem>();
+    windowSystem = fake.get();
+    context = std::make_unique<LauncherApp>(env, std::move(recording), std::move(fake));
     WireStartUp(*context);
-    windowSystem = static_cast<FakeWindowSystem*>(
-        WindowSystem::setInstance(std::make_unique<FakeWindowSystem>()));
     GlobalModule::MyPref = std::make_unique<PrefClass>();
     GlobalModule::MyPref->Language = QStringLiteral("english");
 }
@@ -49,6 +49,7 @@ void AppTest::TearDown() {
     QApplication::sendEvent(&anyWidget, &leave);
     context.reset();
     desktop = nullptr;
+    windowSystem = nullptr;
     // Dialogs close and go; nothing of one test reaches the next.
     DeleteOpenDialogs();
     QCoreApplication::processEvents();
@@ -143,7 +144,7 @@ bool AppTest::waitUntil(const std::function<bool()>& done) {
 }
 
 LauncherWin* AppTest::loadWindow(qint64 uid) {
-    GlobalModule::LoadLauncherWinMethod();
+    GlobalModule::LoadLauncherWinMethod(*context);
     // A place is stored only once the verdict on the file's pages has come: tests that move a
     // window at once let it come first.
     while (GlobalModule::GlobalDB && !GlobalModule::GlobalDB->DamageCheckDone())

@@ -440,14 +440,14 @@ void BM_KeyResponseAndIdle(benchmark::State& state) {
 // The watcher's tick in this process, against the server, with 20 hidden windows.
 void BM_WatcherTickRealX(benchmark::State& state) {
     qputenv("XDG_CONFIG_HOME", scratchPath(QStringLiteral("tick")).toLocal8Bit());
-    LauncherApp context(Environment::FromProcess(), makeRealDesktop());
+    LauncherApp context(Environment::FromProcess());
     GlobalModule::MyPref = std::make_unique<PrefClass>();
     for (int i = 0; i < 20; ++i) {
-        auto w = std::make_unique<LauncherWin>();
+        auto w = std::make_unique<LauncherWin>(context);
         w->MakeAppImageMethod();
         GlobalModule::LauncherWinArr.push_back(std::move(w));
     }
-    CheckVisibleTimerWin* watcher = CheckVisibleTimerWin::instance();
+    CheckVisibleTimerWin* watcher = &context.watcher();
     watcher->EventCheckTimer_Action();
     QCoreApplication::processEvents();
     for (auto _ : state)

@@ -42,17 +42,15 @@
 #include <unistd.h>
 
 namespace {
-App* running = nullptr;
 constexpr Caption kLookingAtApplications{"Looking at the applications...",
                                          "응용 프로그램을 살펴보는 중..."};
 } // namespace
 
-App::App(LauncherApp& context) {
-    running = this;
+App::App(LauncherApp& context) : m_context(context) {
     connect(&context, &AppContext::quitRequested, this,
             [](int status) { QCoreApplication::exit(status); });
     connect(&context, &AppContext::closeMenuHandlerRequested, this, &App::AddCloseMenuHandler);
-    MenuBar1* bar = MenuBar1::instance();
+    MenuBar1* bar = &m_menuBar;
     _ApplicationAddMenuHandlers();
     connect(bar->menu(), &QMenu::aboutToShow, this, &App::Event_EnableMenuItems);
     for (QMenu* sub : bar->menu()->findChildren<QMenu*>())
@@ -63,7 +61,7 @@ App::App(LauncherApp& context) {
 void App::ShowTrayIcon() {
     if (m_tray)
         return;
-    MenuBar1* bar = MenuBar1::instance();
+    MenuBar1* bar = &m_menuBar;
     // Made whether or not a tray runs now: at a session's start the panel often comes after
     // us, and the icon appears in the tray as soon as there is one.
     m_tray = std::make_unique<QSystemTrayIcon>();
@@ -75,28 +73,22 @@ void App::ShowTrayIcon() {
 
 App::~App() {
     qApp->removeEventFilter(this);
-    if (running == this)
-        running = nullptr;
-}
-
-App* App::instance() {
-    return running;
 }
 
 void App::_ApplicationAddMenuHandlers() {
-    connect(MenuItems::NewMenu(), &QAction::triggered, this, &App::_NewMenu_Action);
-    connect(MenuItems::AboutMenu(), &QAction::triggered, this, &App::_AboutMenu_Action);
-    connect(MenuItems::PrefMenu(), &QAction::triggered, this, &App::_PrefMenu_Action);
-    connect(MenuItems::CloseMenu(), &QAction::triggered, this, &App::CloseFrontWindow);
+    connect(MenuItems::NewMenu(m_menuBar), &QAction::triggered, this, &App::_NewMenu_Action);
+    connect(MenuItems::AboutMenu(m_menuBar), &QAction::triggered, this, &App::_AboutMenu_Action);
+    connect(MenuItems::PrefMenu(m_menuBar), &QAction::triggered, this, &App::_PrefMenu_Action);
+    connect(MenuItems::CloseMenu(m_menuBar), &QAction::triggered, this, &App::CloseFrontWindow);
 }
 
 void App::Event_Open() {
-    CheckVisibleTimerWin::instance()->Show();
+    m_context.watcher().Show();
     GlobalModule::MyPref = std::make_unique<PrefClass>();
     GlobalModule::MyPref->ReadPrefMethod();
     // Without a folder to keep the database in there is nothing to do: said, then ended.
     if (const QString problem = GlobalModule::LauncherFolderProblem(); !problem.isEmpty()) {
-        GlobalModule::MsgBox(QStringLiteral("create error!\n") + problem,
+        GlobalModule::MsgBox(m_context, QStringLiteral("create error!\n") + problem,
                              [] { GlobalModule::Quit(1); });
         return;
     }
@@ -118,17 +110,17 @@ void App::Event_Open() {
 
 void App::continueOpen() {
     if (TextEquals(GlobalModule::MyPref->Language, QStringLiteral("none")))
-        SelectYourLanguageWin::instance()->Show();
+        SelectYourLanguageWin::instance(m_context)->Show();
     else
-        GlobalModule::LoadLauncherWinMethod();
+        GlobalModule::LoadLauncherWinMethod(m_context);
     // After the windows: with the key held they show first.
     ShowTrayIcon();
 }
 
 void App::Event_EnableMenuItems() {
-    MenuItems::AboutMenu()->setEnabled(true);
-    MenuItems::PrefMenu()->setEnabled(true);
-    MenuItems::NewMenu()->setEnabled(true);
+    MenuItems::AboutMenu(m_menuBar)->setEnabled(true);
+    MenuItems::PrefMenu(m_menuBar)->setEnabled(true);
+    MenuItems::NewMenu(m_menuBar)->setEnabled(true);
     EnableCloseMenu();
 }
 
@@ -137,27 +129,27 @@ void App::EnableCloseMenu(const QWidget* opening, const QWidget* closing) {
     bool anyOpen = false;
     for (const auto& w : m_closeHandlers)
         anyOpen = anyOpen || (w && w != closing && (w == opening || w->isVisible()));
-    MenuItems::CloseMenu()->setEnabled(anyOpen);
+    MenuItems::CloseMenu(m_menuBar)->setEnabled(anyOpen);
 }
 
 bool App::_NewMenu_Action() {
-    NewLauncherWin::instance()->Show();
+    NewLauncherWin::instance(m_context)->Show();
     return true;
 }
 
 bool App::_AboutMenu_Action() {
-    AboutWin::instance()->Show();
+    AboutWin::instance(m_context)->Show();
     return true;
 }
 
 bool App::_PrefMenu_Action() {
-    PrefWin::instance()->Show();
+    PrefWin::instance(m_context)->Show();
     return true;
 }
 
 void App::AddCloseMenuHandler(QWidget* window) {
     m_closeHandlers.emplace_back(window);
-    MenuBar1::instance()->installShortcuts(window);
+    m_menuBar.installShortcuts(window);
     connect(window, &QObject::destroyed, this, [this] { EnableCloseMenu(); });
     EnableCloseMenu();
 }
@@ -244,7 +236,7 @@ int _Main(int argc, char** argv) {
     }
 
     FileTypes::_Initialize();
-    LauncherApp context(Environment::FromProcess(), makeRealDesktop());
+    LauncherApp context(Environment::FromProcess());
     WireStartUp(context);
     int status = 0;
     {

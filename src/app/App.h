@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MenuBar1.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +19,7 @@ class App : public QObject {
 public:
     explicit App(LauncherApp& context);
     ~App() override;
-    static App* instance();
+    MenuBar1& menuBar() { return m_menuBar; }
 
     // The start: on a first start, once the database is made (the event loop runs meanwhile),
     // the language is asked for or the windows are loaded.
@@ -43,6 +45,8 @@ protected:
 private:
     void continueOpen();
     void _ApplicationAddMenuHandlers();
+    LauncherApp& m_context;
+    MenuBar1 m_menuBar;
     std::vector<QPointer<QWidget>> m_closeHandlers; // in activation order, front last
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };

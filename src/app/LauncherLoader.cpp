@@ -1,6 +1,7 @@
 #include "app/LauncherLoader.h"
 
 #include "launcher/CheckVisibleTimerWin.h"
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherGeometry.h"
 #include "launcher/LauncherWin.h"
 #include "launcher/LauncherWinArr.h"
@@ -20,7 +21,7 @@
 
 namespace GlobalModule {
 
-void LoadLauncherWinMethod() {
+void LoadLauncherWinMethod(LauncherApp& context) {
     Database* db = DBConnectMethod();
     if (!db) {
         // A file that is there but cannot be opened is told, never replaced; a missing one
@@ -50,7 +51,7 @@ void LoadLauncherWinMethod() {
         // preferences do, so no window turns invisible.
         row.TransparentValue =
             qMin(saturated(row.TransparentValue.value_or(0)), MaxTransparentValue);
-        auto win = std::make_unique<LauncherWin>();
+        auto win = std::make_unique<LauncherWin>(context);
         win->move(saturated(row.Left), saturated(row.Top));
         FillFromRow(*win, row);
         win->SpaceForIconSizeValueSelectMethod();
@@ -72,7 +73,7 @@ void LoadLauncherWinMethod() {
     GiveBackFreeMemory();
     // The watcher decides now, not at its next tick: with the key held the windows show at
     // once.
-    CheckVisibleTimerWin::instance()->EventCheckTimer_Action();
+    context.watcher().EventCheckTimer_Action();
     WatchDatabaseDamage();
 }
 

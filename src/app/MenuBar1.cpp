@@ -7,15 +7,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-MenuBar1* MenuBar1::instance() {
-    static MenuBar1* bar = [] {
-        auto* b = new MenuBar1;
-        b->setParent(qApp); // lives as long as the application
-        return b;
-    }();
-    return bar;
-}
-
 MenuBar1::MenuBar1() {
     Untitled0();
     Untitled1();
@@ -112,16 +103,16 @@ void MenuBar1::installShortcuts(QWidget* window) {
 }
 
 namespace MenuItems {
-QAction* NewMenu() {
-    return MenuBar1::instance()->item(QStringLiteral("NewMenu"));
+QAction* NewMenu(const MenuBar1& bar) {
+    return bar.item(QStringLiteral("NewMenu"));
 }
-QAction* CloseMenu() {
-    return MenuBar1::instance()->item(QStringLiteral("CloseMenu"));
+QAction* CloseMenu(const MenuBar1& bar) {
+    return bar.item(QStringLiteral("CloseMenu"));
 }
-QAction* AboutMenu() {
-    return MenuBar1::instance()->item(QStringLiteral("AboutMenu"));
+QAction* AboutMenu(const MenuBar1& bar) {
+    return bar.item(QStringLiteral("AboutMenu"));
 }
-QAction* PrefMenu() {
-    return MenuBar1::instance()->item(QStringLiteral("PrefMenu"));
+QAction* PrefMenu(const MenuBar1& bar) {
+    return bar.item(QStringLiteral("PrefMenu"));
 }
 } // namespace MenuItems

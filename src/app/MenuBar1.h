@@ -12,14 +12,14 @@ class MenuBar1 : public QObject {
     Q_OBJECT
 
 public:
-    static MenuBar1* instance();
+    // The application object's (App::menuBar).
+    MenuBar1();
     QMenu* menu() { return &m_bar; }
     QAction* item(const QString& name) const;
     // Makes the shortcuts work while the window is active.
     void installShortcuts(QWidget* window);
 
 private:
-    MenuBar1();
     void Untitled0(); // File
     void Untitled1(); // Edit
     QAction* add(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut);
@@ -28,8 +28,8 @@ private:
 };
 
 namespace MenuItems {
-QAction* NewMenu();
-QAction* CloseMenu();
-QAction* AboutMenu();
-QAction* PrefMenu();
+QAction* NewMenu(const MenuBar1& bar);
+QAction* CloseMenu(const MenuBar1& bar);
+QAction* AboutMenu(const MenuBar1& bar);
+QAction* PrefMenu(const MenuBar1& bar);
 } // namespace MenuItems

@@ -8,14 +8,14 @@
 
 void WireStartUp(LauncherApp& context) {
     QObject::connect(&context, &AppContext::loadLauncherWindowsRequested, &context,
-                     &GlobalModule::LoadLauncherWinMethod);
+                     [&context] { GlobalModule::LoadLauncherWinMethod(context); });
     QObject::connect(&context, &LauncherApp::launcherWinAdded, &context,
                      [](LauncherWin* win) { ConnectLauncherWinRequests(*win); });
 }
 
 void ConnectLauncherWinRequests(LauncherWin& win) {
     QObject::connect(&win, &LauncherWin::newWindowRequested, &win,
-                     [] { NewLauncherWin::instance()->Show(); });
+                     [&win] { NewLauncherWin::instance(win.context())->Show(); });
     QObject::connect(&win, &LauncherWin::editRequested, &win, [&win] { EditLauncherWin(win); });
     QObject::connect(&win, &LauncherWin::closeRequested, &win,
                      [&win] { AskToCloseLauncherWin(win); });

@@ -1,6 +1,7 @@
 #include "editor/CloseLauncherAlertWin.h"
 
 #include "editor/EditorControls.h"
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "launcher/LauncherWinArr.h"
 #include "launcher/TempRunIconWin.h"
@@ -64,17 +65,18 @@ QString breakableWords(const QString& text, const QLabel& label) {
 }
 } // namespace
 
-CloseLauncherAlertWin* CloseLauncherAlertWin::instance() {
-    return SingleDialog<CloseLauncherAlertWin>::instance();
+CloseLauncherAlertWin* CloseLauncherAlertWin::instance(LauncherApp& context) {
+    return SingleDialog<CloseLauncherAlertWin>::instance(context);
 }
 
-CloseLauncherAlertWin* CloseLauncherAlertWin::openInstance() {
-    return SingleDialog<CloseLauncherAlertWin>::openInstance();
+CloseLauncherAlertWin* CloseLauncherAlertWin::openInstance(LauncherApp& context) {
+    return SingleDialog<CloseLauncherAlertWin>::openInstance(context);
 }
 
-CloseLauncherAlertWin::CloseLauncherAlertWin()
+CloseLauncherAlertWin::CloseLauncherAlertWin(LauncherApp& context)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      m_context(context) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle.English());
     setFixedSize(300, 266);
@@ -175,10 +177,11 @@ void CloseLauncherAlertWin::DeleteMethod() {
     case LauncherStore::Step::Begin:
     case LauncherStore::Step::RemoveItems:
         GlobalModule::MsgBox(
-            QStringLiteral("Error Occurred during deleting launcher window Items"));
+            m_context, QStringLiteral("Error Occurred during deleting launcher window Items"));
         return;
     default:
-        GlobalModule::MsgBox(QStringLiteral("Error Occurred during deleting launcher window"));
+        GlobalModule::MsgBox(m_context,
+                             QStringLiteral("Error Occurred during deleting launcher window"));
         return;
     }
 
@@ -205,5 +208,5 @@ void CloseLauncherAlertWin::keyPressEvent(QKeyEvent* event) {
 
 void CloseLauncherAlertWin::closeEvent(QCloseEvent* event) {
     event->accept();
-    SingleDialog<CloseLauncherAlertWin>::closed(this);
+    SingleDialog<CloseLauncherAlertWin>::closed(m_context, this);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class LauncherApp;
 class LauncherWin;
 class PictureCanvas;
 class QLabel;
@@ -17,9 +18,9 @@ class CloseLauncherAlertWin : public QWidget {
 
 public:
     // The open instance, or a new one (its Open event has run when this returns).
-    static CloseLauncherAlertWin* instance();
+    static CloseLauncherAlertWin* instance(LauncherApp& context);
     // The open instance, or null.
-    static CloseLauncherAlertWin* openInstance();
+    static CloseLauncherAlertWin* openInstance(LauncherApp& context);
     void Show();
 
     qint64 DeleteLauncherWinUID = 0;
@@ -49,7 +50,8 @@ protected:
 
 private:
     friend class SingleDialog<CloseLauncherAlertWin>;
-    CloseLauncherAlertWin();
+    explicit CloseLauncherAlertWin(LauncherApp& context);
+    LauncherApp& m_context;
     void Event_Open();
     void FitTextsMethod();
 

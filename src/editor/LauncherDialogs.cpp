@@ -5,13 +5,13 @@
 #include "launcher/LauncherWin.h"
 
 void EditLauncherWin(LauncherWin& win) {
-    NewLauncherWin* editor = NewLauncherWin::instance();
+    NewLauncherWin* editor = NewLauncherWin::instance(win.context());
     editor->Show();
     editor->EditWindowMethod(win);
 }
 
 void AskToCloseLauncherWin(LauncherWin& win) {
-    CloseLauncherAlertWin* dialog = CloseLauncherAlertWin::instance();
+    CloseLauncherAlertWin* dialog = CloseLauncherAlertWin::instance(win.context());
     dialog->Show();
     dialog->SelfWin = &win;
     dialog->LauncherWinName = win.LauncherWinName();

@@ -2,6 +2,7 @@
 
 #include "editor/EditorControls.h"
 #include "editor/ItemListBox.h"
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "platform/Applications.h"
 #include "platform/Colours.h"
@@ -56,18 +57,18 @@ constexpr int kDesignWidth = 344;
 constexpr int kDesignHeight = 448;
 } // namespace
 
-NewLauncherWin* NewLauncherWin::instance() {
-    return SingleDialog<NewLauncherWin>::instance();
+NewLauncherWin* NewLauncherWin::instance(LauncherApp& context) {
+    return SingleDialog<NewLauncherWin>::instance(context);
 }
 
-NewLauncherWin* NewLauncherWin::openInstance() {
-    return SingleDialog<NewLauncherWin>::openInstance();
+NewLauncherWin* NewLauncherWin::openInstance(LauncherApp& context) {
+    return SingleDialog<NewLauncherWin>::openInstance(context);
 }
 
-NewLauncherWin::NewLauncherWin()
+NewLauncherWin::NewLauncherWin(LauncherApp& context)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowMinimizeButtonHint),
-      m_items(new AppListModel(this)) {
+      m_context(context), m_items(new AppListModel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     _CreateControls0();
@@ -360,7 +361,7 @@ void NewLauncherWin::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    SingleDialog<NewLauncherWin>::closed(this);
+    SingleDialog<NewLauncherWin>::closed(m_context, this);
 }
 
 void NewLauncherWin::MarkChangedMethod() {
@@ -410,7 +411,7 @@ void NewLauncherWin::TransValuePopupMenu_Change() {
 bool NewLauncherWin::ColorRectangle_MouseDown() {
     GlobalModule::BringMeFront();
     // The editor may be closed, and deleted, while the picker is open.
-    Desktop::instance().chooseColor(
+    m_context.desktop().chooseColor(
         ColorRectangle->FillColor(), QStringLiteral("Select BackPanel Color"),
         [self = QPointer<NewLauncherWin>(this)](std::optional<QColor> chosen) {
             if (!self || !chosen)
@@ -470,7 +471,7 @@ void NewLauncherWin::AppListBox_DropObject(const QMimeData* data) {
 void NewLauncherWin::AddItemMethod() {
     GlobalModule::BringMeFront();
     const QString title = CommonCaptions::SelectAnyItem.text();
-    Desktop::instance().chooseItem(
+    m_context.desktop().chooseItem(
         title, ApplicationsFolderMBS(0).AbsolutePath(),
         [self = QPointer<NewLauncherWin>(this)](std::optional<QString> chosen) {
             if (self && chosen && !chosen->isEmpty())
@@ -500,7 +501,7 @@ bool NewLauncherWin::AppListBox_ContextualMenuAction(const QString& text) {
         const QList<int> rows = AppListBox->selectedRowList();
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             const AppListClass& item = *(*LauncherItemArr())[size_t(*it)];
-            RevealInFolder(item.f.isNull() ? FolderItem(item.AppPath) : item.f);
+            RevealInFolder(m_context, item.f.isNull() ? FolderItem(item.AppPath) : item.f);
         }
     } else if (CommonCaptions::RemoveItem.matches(text)) {
         const QList<int> rows = AppListBox->selectedRowList();

@@ -16,6 +16,7 @@ class ColorRectangleControl;
 class Database;
 class FolderItem;
 class ItemListBox;
+class LauncherApp;
 class LauncherWin;
 class PictureCanvas;
 class QCheckBox;
@@ -38,9 +39,9 @@ class NewLauncherWin : public QWidget {
 
 public:
     // The open instance, or a new one (its Open event has run when this returns).
-    static NewLauncherWin* instance();
+    static NewLauncherWin* instance(LauncherApp& context);
     // The open instance, or null.
-    static NewLauncherWin* openInstance();
+    static NewLauncherWin* openInstance(LauncherApp& context);
     void Show();
 
     // The items of the list, in list order: the editor's own, which the list shows.
@@ -120,7 +121,8 @@ protected:
 
 private:
     friend class SingleDialog<NewLauncherWin>;
-    NewLauncherWin();
+    explicit NewLauncherWin(LauncherApp& context);
+    LauncherApp& m_context;
     void Layout();
     void _CreateControls0();
     void _CreateNameListAndButtons();

@@ -1,6 +1,7 @@
 #include "editor/EditorControls.h"
 #include "editor/ItemListBox.h"
 #include "editor/NewLauncherWin.h"
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "launcher/LauncherWinArr.h"
 #include "launcher/LauncherWinRow.h"
@@ -80,9 +81,9 @@ LauncherListRow itemRow(const AppListClass& item) {
 
 // The saved window on screen: a new one joins the list, an edited one takes its new
 // settings and items.
-void showSavedWindow(Database& db, const LauncherWinRow& row, bool isNew) {
+void showSavedWindow(LauncherApp& context, Database& db, const LauncherWinRow& row, bool isNew) {
     if (isNew) {
-        auto win = std::make_unique<LauncherWin>();
+        auto win = std::make_unique<LauncherWin>(context);
         FillFromRow(*win, row);
         win->setLeft(qint32(row.Left));
         win->setTop(qint32(row.Top));
@@ -118,7 +119,7 @@ void NewLauncherWin::NewMethod() {
 
     LauncherWinRow row = formRow(*this);
     if (row.LauncherWinName.isEmpty()) {
-        GlobalModule::MsgBox(kNoName.text());
+        GlobalModule::MsgBox(m_context, kNoName.text());
         NameField->setFocus();
         return;
     }
@@ -141,23 +142,23 @@ void NewLauncherWin::NewMethod() {
             return itemRow(*items[next++]);
         });
     for (const QString& name : saved.refused)
-        GlobalModule::MsgBox(name + QStringLiteral(" add error~!"));
+        GlobalModule::MsgBox(m_context, name + QStringLiteral(" add error~!"));
     if (!saved) {
         // Nothing of the change is stored: the dialog stays open with the form as it is.
         switch (saved.failed) {
         case LauncherStore::Step::Number:
-            GlobalModule::MsgBox(QStringLiteral("Get Max UID Error~!"));
+            GlobalModule::MsgBox(m_context, QStringLiteral("Get Max UID Error~!"));
             break;
         case LauncherStore::Step::RemoveItems:
-            GlobalModule::MsgBox(kDeleteItemsError.text());
+            GlobalModule::MsgBox(m_context, kDeleteItemsError.text());
             break;
         default:
-            GlobalModule::MsgBox(isNew ? kAddError.text() : kEditError.text());
+            GlobalModule::MsgBox(m_context, isNew ? kAddError.text() : kEditError.text());
             break;
         }
         return;
     }
 
-    showSavedWindow(*db, row, isNew);
+    showSavedWindow(m_context, *db, row, isNew);
     close();
 }

@@ -6,21 +6,7 @@
 #include "shared/GlobalModule.h"
 #include "store/PrefClass.h"
 
-#include <QCoreApplication>
-
-CheckVisibleTimerWin* CheckVisibleTimerWin::instance() {
-    if (LauncherApp* context = LauncherApp::current())
-        return &context->watcher();
-    // Without a context (a tool): one for the process.
-    static CheckVisibleTimerWin* watcher = [] {
-        auto* w = new CheckVisibleTimerWin;
-        w->setParent(QCoreApplication::instance()); // lives as long as the application
-        return w;
-    }();
-    return watcher;
-}
-
-CheckVisibleTimerWin::CheckVisibleTimerWin() {
+CheckVisibleTimerWin::CheckVisibleTimerWin(LauncherApp& context) : m_context(context) {
     EventCheckTimer.setInterval(100);
     EventCheckTimer.setSingleShot(false);
     connect(&EventCheckTimer, &QTimer::timeout, this,
@@ -32,7 +18,7 @@ void CheckVisibleTimerWin::Show() {
     EventCheckTimer.start();
     // A change of the held keys is acted on at once; the tick stays as the upper bound.
     disconnect(m_keysChanged);
-    m_keysChanged = connect(&Desktop::instance(), &Desktop::modifiersChanged, this,
+    m_keysChanged = connect(&m_context.desktop(), &Desktop::modifiersChanged, this,
                             &CheckVisibleTimerWin::EventCheckTimer_Action);
 }
 
@@ -49,7 +35,7 @@ void CheckVisibleTimerWin::EventCheckTimer_Action() {
 }
 
 void CheckVisibleTimerWin::RestOrTick() {
-    Desktop& desktop = Desktop::instance();
+    Desktop& desktop = m_context.desktop();
     // With nothing held every tick would only hide what is already hidden.
     if (desktop.modifierChangesAnnounced() && desktop.modifiers() == HeldModifiers{})
         EventCheckTimer.stop();
@@ -79,7 +65,7 @@ bool CheckVisibleTimerWin::KeystrokCheckMethod() {
     if (!pref->CommandKeyValue && !pref->OptionKeyValue && !pref->ControlKeyValue &&
         !pref->ShiftKeyValue)
         return false;
-    return ActivationMatches(*pref, Desktop::instance().modifiers());
+    return ActivationMatches(*pref, m_context.desktop().modifiers());
 }
 
 void CheckVisibleTimerWin::OpenShowLauncherWinMethod(const QString& s) {
@@ -93,7 +79,7 @@ void CheckVisibleTimerWin::OpenShowLauncherWinMethod(const QString& s) {
         std::vector<ImageWindow*> shown;
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
             shown.push_back(it->get());
-        ImageWindow::ShowTogether(shown);
+        ImageWindow::ShowTogether(m_context.windowSystem(), shown);
         return;
     }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)

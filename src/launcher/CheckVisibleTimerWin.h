@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+class LauncherApp;
 class PrefClass;
 
 // What OpenShowLauncherWinMethod does with the launcher windows.
@@ -23,8 +24,6 @@ class CheckVisibleTimerWin : public QObject {
     Q_OBJECT
 
 public:
-    // The application context's watcher (one per LauncherApp, made on first use).
-    static CheckVisibleTimerWin* instance();
     // Starts the repeating timer and acts on every change of the held keys from now on.
     void Show();
     // Back to as made: no tick, no one told of the keys (tests; the launcher never stops it).
@@ -45,10 +44,12 @@ public:
 
 private:
     friend class LauncherApp;
-    CheckVisibleTimerWin();
+    // One per context (LauncherApp::watcher), which outlives it.
+    explicit CheckVisibleTimerWin(LauncherApp& context);
     // After a tick: rest while no key is held, tick otherwise.
     void RestOrTick();
 
+    LauncherApp& m_context;
     bool m_shown = false;
     QMetaObject::Connection m_keysChanged;
 };

@@ -1,3 +1,4 @@
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherGeometry.h"
 #include "launcher/LauncherWin.h"
 #include "platform/Applications.h"
@@ -139,7 +140,7 @@ void LauncherWin::AddItemMethod() {
     const FolderItem apps = ApplicationsFolderMBS(0);
     const QString title = CommonCaptions::SelectAnyItem.text();
     // The window may be deleted while the dialog is open.
-    Desktop::instance().chooseItem(
+    m_context.desktop().chooseItem(
         title, apps.AbsolutePath(),
         [self = QPointer<LauncherWin>(this)](std::optional<QString> chosen) {
             if (self && chosen)

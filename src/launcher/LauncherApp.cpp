@@ -4,10 +4,13 @@
 #include "launcher/LauncherWin.h"
 #include "launcher/LauncherWinArr.h"
 
-LauncherApp::LauncherApp(Environment environment, std::unique_ptr<Desktop> desktop)
-    : AppContext(std::move(environment), std::move(desktop)) {}
+LauncherApp::LauncherApp(Environment environment, std::unique_ptr<Desktop> desktop,
+                         std::unique_ptr<WindowSystem> windowSystem)
+    : AppContext(std::move(environment), std::move(desktop), std::move(windowSystem)) {}
 
 LauncherApp::~LauncherApp() {
+    // The dialogs go first: a dialog may still look at the windows.
+    releaseParts();
     if (m_watcher)
         m_watcher->Stop();
     // A window hidden as it goes still tells the watcher, which goes after it.
@@ -17,7 +20,7 @@ LauncherApp::~LauncherApp() {
 
 CheckVisibleTimerWin& LauncherApp::watcher() {
     if (!m_watcher)
-        m_watcher.reset(new CheckVisibleTimerWin);
+        m_watcher.reset(new CheckVisibleTimerWin(*this));
     return *m_watcher;
 }
 

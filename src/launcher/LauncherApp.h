@@ -14,12 +14,14 @@ class LauncherApp : public AppContext {
     Q_OBJECT
 
 public:
-    LauncherApp(Environment environment, std::unique_ptr<Desktop> desktop);
+    // A null desktop or window system: the real one.
+    LauncherApp(Environment environment, std::unique_ptr<Desktop> desktop = nullptr,
+                std::unique_ptr<WindowSystem> windowSystem = nullptr);
     ~LauncherApp() override;
 
     // The context made last and still alive, when it is a LauncherApp.
     static LauncherApp* current();
-    // The activation-key watcher (CheckVisibleTimerWin::instance), made on first use.
+    // The activation-key watcher, made on first use.
     CheckVisibleTimerWin& watcher();
 
 Q_SIGNALS:

@@ -1,3 +1,4 @@
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "platform/Database.h"
 #include "platform/InOrderWork.h"
@@ -87,7 +88,7 @@ Outcome store(
                                                                          .IconMask = file.maskText};
                                               });
     for (const QString& name : stored.refused)
-        GlobalModule::MsgBox(name + QStringLiteral(" add error~!"));
+        GlobalModule::MsgBox(win.context(), name + QStringLiteral(" add error~!"));
     if (stored.failed == LauncherStore::Step::Number)
         return Outcome::Abandoned;
     if (!stored)
@@ -118,13 +119,13 @@ Outcome store(
 
 // The files not added, each told as a refused add is. Only their folder items are read:
 // the pool may still be making the others.
-void tellRefused(const DroppedFile* first, const DroppedFile* end) {
+void tellRefused(AppContext& context, const DroppedFile* first, const DroppedFile* end) {
     QStringList lines;
     for (const DroppedFile* d = first; d != end && lines.size() < kNamesTold; ++d)
         lines << d->f.DisplayName() + QStringLiteral(" add error~!");
     if (end - first > kNamesTold)
         lines << QStringLiteral("... (%1)").arg(end - first);
-    GlobalModule::MsgBox(lines.join(QLatin1Char('\n')));
+    GlobalModule::MsgBox(context, lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -142,7 +143,7 @@ public:
             (*drop->files)[i].f = std::move(files[i]);
         drop->work = std::make_unique<InOrderWork>(
             drop->files->size(),
-            AppContext::Held([files = drop->files](size_t i) { makeFromThemes((*files)[i]); }),
+            m_win->context().Held([files = drop->files](size_t i) { makeFromThemes((*files)[i]); }),
             this, [this] { step(); });
         m_drops.push_back(std::move(drop));
         if (m_drops.size() == 1)
@@ -191,7 +192,7 @@ private:
             const Outcome outcome = store(*m_win, next, files + drop.work->Done(),
                                           [&clock] { return clock.elapsed() < kStepMs; });
             if (outcome == Outcome::Refused)
-                tellRefused(files + drop.stored, files + total);
+                tellRefused(m_win->context(), files + drop.stored, files + total);
             m_ended = outcome != Outcome::Stored;
             drop.stored = size_t(next - files);
             m_progress->Update(int(drop.stored));
@@ -231,7 +232,7 @@ void LauncherWin::DropAppMethod(const FolderItem& f) {
     DroppedFile* first = &d;
     const Outcome outcome = store(*this, first, &d + 1);
     if (outcome == Outcome::Refused)
-        tellRefused(&d, &d + 1);
+        tellRefused(m_context, &d, &d + 1);
 }
 
 void LauncherWin::DropAppsMethod(std::vector<FolderItem> files) {

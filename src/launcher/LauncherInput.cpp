@@ -1,4 +1,5 @@
 #include "launcher/CheckVisibleTimerWin.h"
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherGeometry.h"
 #include "launcher/LauncherWin.h"
 #include "launcher/TempRunIconWin.h"
@@ -26,7 +27,7 @@ bool LauncherWin::Event_MouseDown(qint32 X, qint32 Y, bool contextualClick) {
         return false;
     m_mouseClickValue = true;
     AppMedia::BoardClick().Volume = 10;
-    AppMedia::BoardClick().Play();
+    AppMedia::BoardClick().Play(m_context.desktop());
     return true;
 }
 
@@ -69,14 +70,15 @@ void LauncherWin::LaunchItemMethod(qint32 idx) {
     if (item->f.isNull() || !item->f.Exists())
         return;
     if (!m_tempRunIconWin) {
-        m_tempRunIconWin = std::make_unique<TempRunIconWin>();
+        m_tempRunIconWin = std::make_unique<TempRunIconWin>(windowSystem());
         m_tempRunIconWin->SelfWin = this;
     }
     m_tempRunIconWin->TempApp = item;
     m_tempRunIconWin->MakeIconMethod();
-    const LaunchResult r = item->f.Launch(true);
+    const LaunchResult r = item->f.Launch(m_context.desktop(), true);
     if (!r.ok) {
         GlobalModule::MsgBox(
+            m_context,
             GlobalModule::IsKorean()
                 ? QStringLiteral("\"%1\" 을(를) 열 수 없습니다.\n%2").arg(item->AppName, r.error)
                 : QStringLiteral("\"%1\" could not be opened.\n%2").arg(item->AppName, r.error));
@@ -146,7 +148,7 @@ void LauncherWin::openContextualMenu(const QPoint& globalPos, bool again) {
     // opened again, once. (A choice, Escape or a click outside closes a menu while the
     // application still has a focus window.)
     QWindow* focus = QGuiApplication::focusWindow();
-    if (!again && focus && !WindowSystem::instance().hasKeyboardFocus(focus)) {
+    if (!again && focus && !windowSystem().hasKeyboardFocus(focus)) {
         connect(menu, &QMenu::aboutToHide, this, [this, globalPos] {
             if (QGuiApplication::focusWindow())
                 return;
@@ -188,7 +190,7 @@ bool LauncherWin::correctReportedGeometry(bool moveReport) {
     // place it was shown at (whichever report comes first: Qt's first may be of a size it
     // kept from before the map); a window manager that insists keeps its place, which is not
     // stored. After that the server's answer holds.
-    const std::optional<WindowOnServer> server = WindowSystem::instance().serverState(this);
+    const std::optional<WindowOnServer> server = windowSystem().serverState(this);
     std::optional<QRect> wanted;
     if (server && !server->mapped && isVisible() && m_ownGeometry.isValid())
         wanted = m_ownGeometry;
@@ -210,7 +212,7 @@ bool LauncherWin::correctReportedGeometry(bool moveReport) {
 bool LauncherWin::personHoldsAButton() {
     // A person moving the window with the window manager presses a button while it shows: a
     // button held since before (a file dragged over the desktop) moves nothing of ours.
-    const bool held = WindowSystem::instance().pointerButtonHeld();
+    const bool held = windowSystem().pointerButtonHeld();
     if (!held)
         m_buttonHeldSinceShow = false;
     return held && !m_buttonHeldSinceShow;
@@ -228,9 +230,9 @@ void LauncherWin::showEvent(QShowEvent* event) {
     // What the window is shown with is ours, whatever a report from before the Show says.
     m_ownGeometry = geometry();
     m_shownAt = m_ownGeometry.topLeft();
-    m_buttonHeldSinceShow = WindowSystem::instance().pointerButtonHeld();
+    m_buttonHeldSinceShow = windowSystem().pointerButtonHeld();
     ImageWindow::showEvent(event);
-    CheckVisibleTimerWin::instance()->LauncherWinShown();
+    m_context.watcher().LauncherWinShown();
 }
 
 QPoint LauncherWin::showPlace() const {

@@ -1,3 +1,4 @@
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherGeometry.h"
 #include "launcher/LauncherLoad.h"
 #include "launcher/LauncherWin.h"
@@ -16,7 +17,7 @@ void LauncherWin::LoadAppListMethod(Database& db) {
 }
 
 void LauncherWin::LoadAppLists(const std::vector<LauncherWin*>& windows, Database& db) {
-    const bool shape = !WindowSystem::instance().compositingActive();
+    const bool shape = !windows.empty() && !windows.front()->windowSystem().compositingActive();
     std::vector<LauncherLoad::Settings> settings;
     for (LauncherWin* win : windows) {
         win->SpaceForIconSizeValueSelectMethod();

@@ -1,3 +1,4 @@
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "platform/Framework.h"
 #include "settings/PrefWin.h"
@@ -147,7 +148,7 @@ void LauncherWin::Event_ContextualMenuAction(LauncherAction action) {
         EditLauncherWinMethod();
         break;
     case LauncherAction::Preferences:
-        PrefWin::instance()->Show();
+        PrefWin::instance(m_context)->Show();
         break;
     case LauncherAction::Wider:
         ResizePlusMinusWinMethod(ResizeDirection::Plus);

@@ -1,3 +1,4 @@
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherWin.h"
 #include "launcher/RemovalAnimation.h"
 #include "platform/Database.h"
@@ -23,13 +24,13 @@ void LauncherWin::RemoveItemMethod() {
     if (!db)
         return;
     AppMedia::EraseSound().Volume = 100;
-    AppMedia::EraseSound().Play();
+    AppMedia::EraseSound().Play(m_context.desktop());
     if (!LauncherStore(*db, LauncherWinUID()).DeleteItem((*LauncherItemArr)[size_t(i)]->AppUID)) {
-        GlobalModule::MsgBox(QStringLiteral("Remove Item DB Error~!"));
+        GlobalModule::MsgBox(m_context, QStringLiteral("Remove Item DB Error~!"));
         return;
     }
     LauncherItemArr->removeAt(i);
-    const QPoint m = Desktop::instance().pointerPos();
+    const QPoint m = m_context.desktop().pointerPos();
     // The window keeps showing the removed icon until the animation has played; the
     // composition without it waits for its end.
     poff(m.x() - 128, m.y() - 128, {});
@@ -39,7 +40,7 @@ void LauncherWin::poff(qint32 X, qint32 Y, std::function<void()> then) {
     // A removal still playing ends here: its recomposition is part of the one to come.
     if (m_removal)
         delete m_removal.data();
-    m_removal = RemovalAnimation::start(this, X, Y, [this, then] {
+    m_removal = RemovalAnimation::start(windowSystem(), this, X, Y, [this, then] {
         m_removal = nullptr;
         if (then)
             then();
@@ -49,13 +50,13 @@ void LauncherWin::poff(qint32 X, qint32 Y, std::function<void()> then) {
         then();
 }
 
-RemovalAnimation* RemovalAnimation::start(QObject* parent, int X, int Y,
+RemovalAnimation* RemovalAnimation::start(WindowSystem& windowSystem, QObject* parent, int X, int Y,
                                           std::function<void()> finished) {
     // The strip is read afresh at every removal; nothing of it is kept.
     PNGPictureMBS png = OpenAsPNGMBS(AppMedia::PoofStripPath(), 0.0);
     if (png.isNull())
         return nullptr;
-    auto window = std::make_unique<OverlayWindowMBS>();
+    auto window = std::make_unique<OverlayWindowMBS>(windowSystem);
     if (window->Create(X, Y, 128, 128) != 0)
         return nullptr;
     auto* animation = new RemovalAnimation(parent, std::move(finished));
@@ -114,5 +115,5 @@ void LauncherWin::RevealInFinderMethod() {
     const qint32 i = m_currSelAppIndex;
     if (i < 0 || i >= qint32(LauncherItemArr->size()))
         return;
-    RevealInFolder((*LauncherItemArr)[size_t(i)]->f);
+    RevealInFolder(m_context, (*LauncherItemArr)[size_t(i)]->f);
 }

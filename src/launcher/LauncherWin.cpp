@@ -1,5 +1,6 @@
 #include "launcher/LauncherWin.h"
 
+#include "launcher/LauncherApp.h"
 #include "launcher/LauncherComposition.h"
 #include "launcher/LauncherGeometry.h"
 #include "launcher/TempRunIconWin.h"
@@ -13,7 +14,8 @@
 #include <QTimer>
 #include <utility>
 
-LauncherWin::LauncherWin() {
+LauncherWin::LauncherWin(LauncherApp& context)
+    : ImageWindow(context.windowSystem()), m_context(context) {
     // Launcher windows never take the keyboard focus and stay out of the taskbar and the
     // window switcher.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -25,7 +27,7 @@ LauncherWin::LauncherWin() {
     SetTransparencyMBS(this, GlobalModule::MyPref ? GlobalModule::MyPref->TransparentValue : 0);
     setHeight(64);
     m_composedSize = size(); // the opening size is ours, not a live-resize step
-    WindowSystem::instance().keepOutOfTaskbar(this);
+    windowSystem().keepOutOfTaskbar(this);
     // What changes the items is shown once the turn of the event loop is over.
     const auto changed = [this] { scheduleComposition(); };
     connect(LauncherItemArr, &QAbstractItemModel::rowsInserted, this, changed);

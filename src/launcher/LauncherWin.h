@@ -15,6 +15,7 @@
 #include <vector>
 
 class Database;
+class LauncherApp;
 class QMenu;
 class QAction;
 class TempRunIconWin;
@@ -52,8 +53,11 @@ class LauncherWin : public ImageWindow {
     Q_OBJECT
 
 public:
-    LauncherWin();
+    // The context outlives the window.
+    explicit LauncherWin(LauncherApp& context);
     ~LauncherWin() override;
+
+    LauncherApp& context() const { return m_context; }
 
     // Settings, mirroring the window's row of LauncherWinList, read under their names. A
     // change that shows is composed once, at the next turn of the event loop.
@@ -215,6 +219,7 @@ protected:
     bool showsInPlace() const override;
 
 private:
+    LauncherApp& m_context;
     // Writes Width, Left and Top to the window's row; false when another program holds the
     // database, so that the place must wait.
     bool writePlace();

@@ -13,6 +13,8 @@
 // drives it, so the caller returns to the event loop at once and nothing runs a nested
 // loop; `finished` runs after the last frame, then the animation deletes itself. Deleting
 // its parent ends it without calling `finished`.
+class WindowSystem;
+
 class RemovalAnimation : public QObject {
     Q_OBJECT
 
@@ -22,7 +24,8 @@ public:
 
     // Starts playing; returns null, without calling `finished`, when nothing can be played
     // (no strip, no overlay window).
-    static RemovalAnimation* start(QObject* parent, int X, int Y, std::function<void()> finished);
+    static RemovalAnimation* start(WindowSystem& windowSystem, QObject* parent, int X, int Y,
+                                   std::function<void()> finished);
     // The frame on screen.
     int frame() const { return m_frame; }
     // The overlay it plays in.

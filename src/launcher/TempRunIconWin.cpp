@@ -13,8 +13,8 @@
 
 // Past the window manager, as the removal overlay: a frame it put around the pop-up would take
 // the clicks meant for the icons under it while the pop-up shows.
-TempRunIconWin::TempRunIconWin()
-    : ImageWindow(Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint) {
+TempRunIconWin::TempRunIconWin(WindowSystem& windowSystem)
+    : ImageWindow(windowSystem, Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint) {
     resize(128, 128);
     Timer1.setInterval(500);
     Timer1.setSingleShot(true);

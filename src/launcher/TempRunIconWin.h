@@ -16,7 +16,7 @@ class TempRunIconWin : public ImageWindow {
     Q_OBJECT
 
 public:
-    TempRunIconWin();
+    explicit TempRunIconWin(WindowSystem& windowSystem);
 
     QImage pic;
     QImage TempIcon;

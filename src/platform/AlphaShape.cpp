@@ -68,15 +68,15 @@ void setShape(QWidget* window, bool compositing, const QRegion& shape) {
 }
 } // namespace
 
-void ApplyAlphaShape(QWidget* window, const QImage& image) {
+void ApplyAlphaShape(WindowSystem& windowSystem, QWidget* window, const QImage& image) {
     if (!window)
         return;
     // Made only where it is applied.
-    const bool compositing = WindowSystem::instance().compositingActive();
+    const bool compositing = windowSystem.compositingActive();
     setShape(window, compositing, compositing ? QRegion() : AlphaRegion(image));
 }
 
-void ApplyAlphaShape(QWidget* window, const QRegion& shape) {
+void ApplyAlphaShape(WindowSystem& windowSystem, QWidget* window, const QRegion& shape) {
     if (window)
-        setShape(window, WindowSystem::instance().compositingActive(), shape);
+        setShape(window, windowSystem.compositingActive(), shape);
 }

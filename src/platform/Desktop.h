@@ -25,7 +25,7 @@ struct HeldModifiers {
 };
 
 // Everything that reaches the person or their desktop. The real implementation talks
-// to Qt, GIO and X11; tests install a recording fake.
+// to Qt, GIO and X11; tests give their application context a recording fake.
 class Desktop : public QObject {
     Q_OBJECT
 
@@ -53,20 +53,16 @@ public:
     // A sound of our resources, at volume 0..100.
     virtual void playSound(const QString& resource, int volume) = 0;
 
-    // The desktop in use: the one the application context holds (use), else the real one,
-    // made on first use.
-    static Desktop& instance();
-    // Points instance() at a desktop owned elsewhere (the application context, for its
-    // life); returns the one it pointed at before.
-    static Desktop* use(Desktop* desktop);
-
 Q_SIGNALS:
     // The held modifier keys changed; emitted on the event-loop thread, after the event that
     // told it has been handled (the activation-key watcher acts on it at once).
     void modifiersChanged();
 };
 
-std::unique_ptr<Desktop> makeRealDesktop();
+class ModifierTracker;
+// The desktop of Qt, GIO and X11. The held keys come from the tracker while it lives (it
+// outlives the desktop), else from the platform at each question.
+std::unique_ptr<Desktop> makeRealDesktop(ModifierTracker* tracker = nullptr);
 
 class QMessageBox;
 // The real desktop's message box, not yet shown: the text alone, as plain text.

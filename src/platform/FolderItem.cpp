@@ -72,8 +72,8 @@ bool FolderItem::CreateAsFolder() const {
     return !isNull() && QDir().mkpath(m_path);
 }
 
-LaunchResult FolderItem::Launch(bool) const {
-    return Desktop::instance().launch(m_path);
+LaunchResult FolderItem::Launch(Desktop& desktop, bool) const {
+    return desktop.launch(m_path);
 }
 
 QString BoundedName(const QString& name) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+class Desktop;
 struct LaunchResult;
 
 // A file or folder named by its absolute path; it may or may not exist.
@@ -25,7 +26,7 @@ public:
     std::vector<FolderItem> Entries() const;
     bool CreateAsFolder() const;
     // Opens the item through the desktop (see Desktop::launch).
-    LaunchResult Launch(bool activate = true) const;
+    LaunchResult Launch(Desktop& desktop, bool activate = true) const;
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 

@@ -73,9 +73,10 @@ private:
     QHash<xcb_window_t, ImageWindow*> m_windows;
 };
 
-ImageWindow::ImageWindow(Qt::WindowFlags extra)
+ImageWindow::ImageWindow(WindowSystem& windowSystem, Qt::WindowFlags extra)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | extra) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | extra),
+      m_windowSystem(windowSystem) {
     // Flags and attributes are set once, before the native window exists.
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -85,8 +86,7 @@ ImageWindow::ImageWindow(Qt::WindowFlags extra)
         setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     // A compositing manager came or went: the shape and the pixels that go with it.
-    connect(&WindowSystem::instance(), &WindowSystem::compositingChanged, this,
-            [this] { imageChanged(); });
+    connect(&m_windowSystem, &WindowSystem::compositingChanged, this, [this] { imageChanged(); });
     if (xcb_connection_t* c = X11Connection()) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         m_putsOwnPixels =
@@ -116,14 +116,15 @@ void ImageWindow::resizeInPlace(int w, int h) {
 
 void ImageWindow::imageChanged(const QRegion* shape) {
     if (shape)
-        ApplyAlphaShape(this, *shape);
+        ApplyAlphaShape(m_windowSystem, this, *shape);
     else
-        ApplyAlphaShape(this, shownImage());
+        ApplyAlphaShape(m_windowSystem, this, shownImage());
     m_imagePending = true;
     update();
 }
 
-void ImageWindow::ShowTogether(const std::vector<ImageWindow*>& windows) {
+void ImageWindow::ShowTogether(WindowSystem& windowSystem,
+                               const std::vector<ImageWindow*>& windows) {
     // A window shown before on the same native window, and showing where it stands: the
     // server has everything Qt sets before a map.
     std::vector<QWidget*> again;
@@ -132,7 +133,7 @@ void ImageWindow::ShowTogether(const std::vector<ImageWindow*>& windows) {
             !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) && w->windowHandle() &&
             w->windowHandle()->geometry() == w->geometry() && w->showsInPlace())
             again.push_back(w);
-    if (const auto onScreen = WindowSystem::instance().mapTogether(again)) {
+    if (const auto onScreen = windowSystem.mapTogether(again)) {
         for (QWidget* w : again)
             static_cast<ImageWindow*>(w)->m_mappedTogether = true;
         // Those the server shows at once have their pictures at once, not after every show
@@ -158,7 +159,7 @@ void ImageWindow::showEvent(QShowEvent* event) {
     // overlay) is in no taskbar anyway.
     if (!std::exchange(m_mappedTogether, false) &&
         !windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
-        WindowSystem::instance().keepOutOfTaskbar(this);
+        m_windowSystem.keepOutOfTaskbar(this);
     m_shownNative = internalWinId();
     QWidget::showEvent(event);
 }
@@ -170,7 +171,7 @@ bool ImageWindow::nativeEvent(const QByteArray& eventType, void* message, qintpt
         (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) ==
             XCB_MAP_NOTIFY &&
         !windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
-        WindowSystem::instance().keepOutOfTaskbarOnceMapped(this);
+        m_windowSystem.keepOutOfTaskbarOnceMapped(this);
     return QWidget::nativeEvent(eventType, message, result);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class WindowSystem;
+
 // A frameless, floating, translucent window that shows one composed image with alpha: the
 // launcher windows, the launch pop-up and the removal overlay. Without a compositing
 // manager its shape is what the image draws; with one it has no shape, and a shape set
@@ -21,8 +23,9 @@
 // when the window is rendered (grab, render), Qt paints it as any widget.
 class ImageWindow : public QWidget {
 public:
-    // extra: flags on top of a focus-less, frameless, top-most tool window.
-    explicit ImageWindow(Qt::WindowFlags extra = {});
+    // extra: flags on top of a focus-less, frameless, top-most tool window. The window
+    // system outlives the window.
+    explicit ImageWindow(WindowSystem& windowSystem, Qt::WindowFlags extra = {});
     ~ImageWindow() override;
 
     // The image the window paints, from its top-left corner at its own size.
@@ -34,9 +37,10 @@ public:
     // Shows the windows in this order, those hidden since an earlier show on the screen all at
     // once: mapped in one go with their pictures, before Qt shows each (which waits on the
     // server twice a window, so that the last of many would come after all those waits).
-    static void ShowTogether(const std::vector<ImageWindow*>& windows);
+    static void ShowTogether(WindowSystem& windowSystem, const std::vector<ImageWindow*>& windows);
 
 protected:
+    WindowSystem& windowSystem() const { return m_windowSystem; }
     // True when a show leaves the window where it is now (a launcher window kept on a screen
     // may be moved by its show).
     virtual bool showsInPlace() const { return true; }
@@ -55,6 +59,7 @@ private:
     // Puts the part of the image under a region of the window (window units) on the screen;
     // one about to be mapped is put ahead of its exposure.
     void putOnScreen(const QRegion& region, bool ahead = false);
+    WindowSystem& m_windowSystem;
     bool m_putsOwnPixels = false;
     // The native window Qt last showed (its properties are on the server), and whether it
     // has just been mapped with others, its states with it.

@@ -37,26 +37,26 @@ template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 } // namespace
 
-ModifierTracker* ModifierTracker::instance() {
-    // Made once, on first use, and kept for the life of the process.
-    static const std::unique_ptr<ModifierTracker> tracker =
-        []() -> std::unique_ptr<ModifierTracker> {
-        if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-            return nullptr;
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-        if (!c)
-            return nullptr;
-        const char name[] = "XKEYBOARD";
-        Reply<xcb_query_extension_reply_t> ext(xcb_query_extension_reply(
-            c, xcb_query_extension(c, uint16_t(strlen(name)), name), nullptr));
-        if (!ext || !ext->present)
-            return nullptr;
-        std::unique_ptr<ModifierTracker> t(new ModifierTracker(c, ext->first_event));
-        qApp->installNativeEventFilter(t.get());
-        return t;
-    }();
-    return tracker.get();
+std::unique_ptr<ModifierTracker> ModifierTracker::Make() {
+    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return nullptr;
+    const char name[] = "XKEYBOARD";
+    Reply<xcb_query_extension_reply_t> ext(xcb_query_extension_reply(
+        c, xcb_query_extension(c, uint16_t(strlen(name)), name), nullptr));
+    if (!ext || !ext->present)
+        return nullptr;
+    std::unique_ptr<ModifierTracker> t(new ModifierTracker(c, ext->first_event));
+    qApp->installNativeEventFilter(t.get());
+    return t;
+}
+
+ModifierTracker::~ModifierTracker() {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 ModifierTracker::ModifierTracker(xcb_connection_t* c, uint8_t xkbEvent)
@@ -126,7 +126,7 @@ void ModifierTracker::update(uint mask) {
     m_held = now;
     // Told after the event is handled, not inside Qt's event dispatch.
     QMetaObject::invokeMethod(
-        qApp, [] { Q_EMIT Desktop::instance().modifiersChanged(); }, Qt::QueuedConnection);
+        this, [this] { Q_EMIT changed(); }, Qt::QueuedConnection);
 }
 
 bool ModifierTracker::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {

@@ -1,7 +1,7 @@
 #include "platform/OverlayWindow.h"
 
-OverlayWindowMBS::OverlayWindowMBS()
-    : ImageWindow(Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint) {}
+OverlayWindowMBS::OverlayWindowMBS(WindowSystem& windowSystem)
+    : ImageWindow(windowSystem, Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint) {}
 
 int OverlayWindowMBS::Create(int left, int top, int width, int height) {
     if (width <= 0 || height <= 0)

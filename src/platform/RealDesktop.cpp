@@ -15,6 +15,7 @@
 #include <QSoundEffect>
 
 #include <deque>
+#include <vector>
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -87,27 +88,26 @@ LaunchResult launchWithGio(const QString& path) {
     return {false, takeError(error)};
 }
 
-// Shows a dialog made for one question, modal to the whole application like the boxes of
-// the desktop, without a nested event loop: its answer comes from the event loop, and the
-// dialog goes once answered.
-template <class Dialog, class Answer> void ask(Dialog* dialog, Answer answer) {
-    dialog->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer](int result) {
-        dialog->deleteLater();
-        answer(result);
-    });
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-}
-
 class RealDesktop : public Desktop {
 public:
-    RealDesktop() {
+    explicit RealDesktop(ModifierTracker* tracker) : m_tracker(tracker) {
         // Boxes not yet shown at quit are dropped with what they would have run.
         if (qApp)
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
                              [this] { m_waiting.clear(); });
+        if (m_tracker)
+            QObject::connect(m_tracker, &ModifierTracker::changed, this,
+                             &Desktop::modifiersChanged);
+    }
+
+    // The boxes and dialogs still open go with the desktop, answering no one.
+    ~RealDesktop() override {
+        for (const QPointer<QDialog>& dialog : m_open) {
+            if (!dialog)
+                continue;
+            QObject::disconnect(dialog.data(), &QDialog::finished, nullptr, nullptr);
+            delete dialog.data();
+        }
     }
 
     void messageBox(const QString& text, std::function<void()> dismissed) override {
@@ -154,15 +154,15 @@ public:
     void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 
     HeldModifiers modifiers() override {
-        if (const ModifierTracker* tracker = ModifierTracker::instance())
-            return tracker->held();
+        if (m_tracker)
+            return m_tracker->held();
         // Without X11 and XKB: ask the platform each time.
         const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
         return {m.testFlag(Qt::MetaModifier), m.testFlag(Qt::AltModifier),
                 m.testFlag(Qt::ControlModifier), m.testFlag(Qt::ShiftModifier)};
     }
 
-    bool modifierChangesAnnounced() override { return ModifierTracker::instance() != nullptr; }
+    bool modifierChangesAnnounced() override { return m_tracker != nullptr; }
 
     QPoint pointerPos() override { return QCursor::pos(); }
 
@@ -177,6 +177,22 @@ public:
     }
 
 private:
+    // Shows a dialog made for one question, modal to the whole application like the boxes of
+    // the desktop, without a nested event loop: its answer comes from the event loop, and the
+    // dialog goes once answered.
+    template <class Dialog, class Answer> void ask(Dialog* dialog, Answer answer) {
+        std::erase_if(m_open, [](const QPointer<QDialog>& open) { return !open; });
+        m_open.emplace_back(dialog);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer](int result) {
+            dialog->deleteLater();
+            answer(result);
+        });
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+
     struct Message {
         QString text;
         std::function<void()> dismissed;
@@ -200,6 +216,8 @@ private:
         });
     }
 
+    ModifierTracker* m_tracker;
+    std::vector<QPointer<QDialog>> m_open;
     QHash<QString, QSoundEffect*> m_effects;
     std::deque<Message> m_waiting;
     bool m_showing = false;
@@ -216,6 +234,6 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text) {
     return box;
 }
 
-std::unique_ptr<Desktop> makeRealDesktop() {
-    return std::make_unique<RealDesktop>();
+std::unique_ptr<Desktop> makeRealDesktop(ModifierTracker* tracker) {
+    return std::make_unique<RealDesktop>(tracker);
 }

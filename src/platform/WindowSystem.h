@@ -1,7 +1,7 @@
 #pragma once
 
 // What the launcher asks of the window system about its windows. The real one talks to the
-// X server; tests install a fake that answers as they say.
+// X server; tests give their application context a fake that answers as they say.
 
 #include <QObject>
 #include <QRect>
@@ -52,11 +52,6 @@ public:
     // show does it all).
     virtual std::optional<std::vector<QWidget*>>
     mapTogether(const std::vector<QWidget*>& windows) = 0;
-
-    // The one in use, made real on first use.
-    static WindowSystem& instance();
-    // Replaces it (tests); returns the new one. Null restores the real one.
-    static WindowSystem* setInstance(std::unique_ptr<WindowSystem> system);
 
 Q_SIGNALS:
     // A compositing manager came or went (compositingActive() now answers otherwise).

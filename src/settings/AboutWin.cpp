@@ -38,8 +38,8 @@ QLabel* staticText(QWidget* parent, const char* name, const QString& text, QColo
 
 } // namespace
 
-AboutWin* AboutWin::instance() {
-    return SingleDialog<AboutWin>::instance();
+AboutWin* AboutWin::instance(AppContext& context) {
+    return SingleDialog<AboutWin>::instance(context);
 }
 
 QString AboutWin::authorPage() {
@@ -49,9 +49,10 @@ QString AboutWin::authorPage() {
 }
 
 // A plain window rather than a QDialog: a dialog would close on Escape.
-AboutWin::AboutWin()
+AboutWin::AboutWin(AppContext& context)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      m_context(context) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle.English());
     setFixedSize(300, 289);
@@ -114,7 +115,7 @@ void AboutWin::CancelButton_Action() {
 
 bool AboutWin::StaticText4_MouseDown(int, int) {
     if (!authorPage().isEmpty())
-        Desktop::instance().openUrl(QUrl(authorPage()));
+        m_context.desktop().openUrl(QUrl(authorPage()));
     return false;
 }
 
@@ -138,5 +139,5 @@ bool AboutWin::eventFilter(QObject* watched, QEvent* event) {
 void AboutWin::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted())
-        SingleDialog<AboutWin>::closed(this);
+        SingleDialog<AboutWin>::closed(m_context, this);
 }

@@ -15,7 +15,7 @@ class AboutWin : public QWidget {
 
 public:
     // The open instance, or a new one.
-    static AboutWin* instance();
+    static AboutWin* instance(AppContext& context);
     void Show();
 
     // The author's page, shown by the link and opened by a press on it; empty: no link.
@@ -37,7 +37,8 @@ protected:
 
 private:
     friend class SingleDialog<AboutWin>;
-    AboutWin();
+    explicit AboutWin(AppContext& context);
+    AppContext& m_context;
     void AddMenuHandlers();
     void Event_Open();
 };

@@ -46,12 +46,13 @@ QPainterPath bodyPath(const QSize& size) {
 
 } // namespace
 
-PrefWin* PrefWin::instance() {
-    return SingleDialog<PrefWin>::instance();
+PrefWin* PrefWin::instance(AppContext& context) {
+    return SingleDialog<PrefWin>::instance(context);
 }
 
-PrefWin::PrefWin()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+PrefWin::PrefWin(AppContext& context)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_context(context) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(381, 266);
@@ -205,7 +206,7 @@ void PrefWin::SaveMethod() {
     // The new settings hold until quit either way, but the person must know that the next
     // start will not have them.
     if (!saved)
-        GlobalModule::MsgBox(kNotSaved.text());
+        GlobalModule::MsgBox(m_context, kNotSaved.text());
     close();
 }
 
@@ -285,7 +286,7 @@ void PrefWin::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // From now on the accessor makes a fresh dialog, even before this one is deleted.
     if (event->isAccepted())
-        SingleDialog<PrefWin>::closed(this);
+        SingleDialog<PrefWin>::closed(m_context, this);
 }
 
 void PrefWin::paintEvent(QPaintEvent*) {
@@ -308,5 +309,5 @@ void PrefWin::updateShape() {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(bodyPath(size()), Qt::black);
     p.end();
-    ApplyAlphaShape(this, image);
+    ApplyAlphaShape(m_context.windowSystem(), this, image);
 }

@@ -18,7 +18,7 @@ class PrefWin : public QWidget {
 
 public:
     // The open instance, or a new one that reads MyPref afresh.
-    static PrefWin* instance();
+    static PrefWin* instance(AppContext& context);
     void Show();
 
     // Drag origin: the last press on the body, in the dialog's own coordinates.
@@ -57,7 +57,8 @@ protected:
 
 private:
     friend class SingleDialog<PrefWin>;
-    PrefWin();
+    explicit PrefWin(AppContext& context);
+    AppContext& m_context;
     // The constructor's steps, in the order the controls are made.
     void CreateActivationKeyControls();
     void CreateButtons();

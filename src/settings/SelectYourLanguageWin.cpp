@@ -28,13 +28,14 @@ constexpr Caption kNotSaved{
     "환경설정을 저장하지 못했습니다. 다음에 시작할 때 언어를 다시 묻습니다."};
 } // namespace
 
-SelectYourLanguageWin* SelectYourLanguageWin::instance() {
-    return SingleDialog<SelectYourLanguageWin>::instance();
+SelectYourLanguageWin* SelectYourLanguageWin::instance(AppContext& context) {
+    return SingleDialog<SelectYourLanguageWin>::instance(context);
 }
 
-SelectYourLanguageWin::SelectYourLanguageWin()
+SelectYourLanguageWin::SelectYourLanguageWin(AppContext& context)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      m_context(context) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Nothing else is to be used before the question is answered.
     setWindowModality(Qt::ApplicationModal);
@@ -104,7 +105,8 @@ void SelectYourLanguageWin::OKButton_Action() {
     const bool korean = KoreanRadioButton->isChecked();
     pref.Language = korean ? QStringLiteral("korean") : QStringLiteral("english");
     // Nothing is saved before the person has dismissed the thanks.
-    GlobalModule::MsgBox(korean ? QStringLiteral("언어를 선택해 주셔서 감사합니다..^^;;")
+    GlobalModule::MsgBox(m_context,
+                         korean ? QStringLiteral("언어를 선택해 주셔서 감사합니다..^^;;")
                                 : QStringLiteral("Thank you for you selecting language~!"),
                          [self = QPointer<SelectYourLanguageWin>(this)] {
                              if (self)
@@ -116,10 +118,10 @@ void SelectYourLanguageWin::FinishChoiceMethod() {
     const bool saved = GlobalModule::MyPref->SavePrefMethod();
     // The launcher still starts, but the person must know the question comes back.
     if (!saved)
-        GlobalModule::MsgBox(kNotSaved.text());
+        GlobalModule::MsgBox(m_context, kNotSaved.text());
     Sound& pop = AppMedia::Pop();
     pop.Volume = 100;
-    pop.Play();
+    pop.Play(m_context.desktop());
     GlobalModule::LoadLauncherWindows();
     close();
 }
@@ -144,5 +146,5 @@ void SelectYourLanguageWin::closeEvent(QCloseEvent* event) {
     // Closed by its close box: nothing saved, nothing loaded; the next start asks again.
     QWidget::closeEvent(event);
     if (event->isAccepted())
-        SingleDialog<SelectYourLanguageWin>::closed(this);
+        SingleDialog<SelectYourLanguageWin>::closed(m_context, this);
 }

@@ -15,7 +15,7 @@ class SelectYourLanguageWin : public QWidget {
 
 public:
     // The open instance, or a new one.
-    static SelectYourLanguageWin* instance();
+    static SelectYourLanguageWin* instance(AppContext& context);
     void Show();
 
     QGroupBox* LanguageGroupBox = nullptr;
@@ -36,7 +36,8 @@ protected:
 
 private:
     friend class SingleDialog<SelectYourLanguageWin>;
-    SelectYourLanguageWin();
+    explicit SelectYourLanguageWin(AppContext& context);
+    AppContext& m_context;
     void AddMenuHandlers() {} // Close Window does not close this one
     // OK's steps once the thanks are dismissed: save, sound, load, close.
     void FinishChoiceMethod();

@@ -121,9 +121,9 @@ int resourceLoads() {
 
 } // namespace AppMedia
 
-void Sound::Play() {
+void Sound::Play(Desktop& desktop) {
     initMediaResources();
     // No audio device means silence, never an error.
     if (QFile::exists(m_resource))
-        Desktop::instance().playSound(m_resource, Volume);
+        desktop.playSound(m_resource, Volume);
 }

@@ -3,13 +3,15 @@
 #include <QImage>
 #include <QString>
 
+class Desktop;
+
 // A sound of the application's resources. The object is shared, so callers set the volume
 // they want right before playing.
 class Sound {
 public:
     explicit Sound(QString resource) : m_resource(std::move(resource)) {}
     int Volume = 100;
-    void Play();
+    void Play(Desktop& desktop);
     const QString& resource() const { return m_resource; }
 
 private:

@@ -1,5 +1,7 @@
 #include "store/AppContext.h"
 
+#include "platform/ModifierTracker.h"
+#include "platform/WindowSystem.h"
 #include "store/Globals.h"
 #include "store/LauncherDatabase.h"
 #include "store/PrefClass.h"
@@ -8,21 +10,35 @@ namespace {
 AppContext* innermost = nullptr;
 }
 
-AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop)
+AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop,
+                       std::unique_ptr<WindowSystem> windowSystem)
     : m_outer(innermost), m_environment(std::move(environment)),
-      m_desktop(desktop ? std::move(desktop) : makeRealDesktop()) {
+      m_windowSystem(windowSystem ? std::move(windowSystem) : makeRealWindowSystem()) {
+    if (desktop) {
+        m_desktop = std::move(desktop);
+    } else {
+        m_modifierTracker = ModifierTracker::Make();
+        m_desktop = makeRealDesktop(m_modifierTracker.get());
+    }
     innermost = this;
     m_outerEnvironment = Environment::use(&m_environment);
-    m_outerDesktop = Desktop::use(m_desktop.get());
 }
 
 AppContext::~AppContext() {
+    releaseParts();
     GlobalModule::GlobalDB.reset();
     GlobalModule::MyPref.reset();
     GlobalModule::ResetDatabaseReports();
-    Desktop::use(m_outerDesktop);
     Environment::use(m_outerEnvironment);
     innermost = m_outer;
+}
+
+void AppContext::releaseParts() {
+    while (!m_parts.empty()) {
+        // Taken out first: a part that goes may still ask for another.
+        const std::shared_ptr<void> last = std::move(m_parts.back().second);
+        m_parts.pop_back();
+    }
 }
 
 AppContext* AppContext::current() {
@@ -35,11 +51,10 @@ void AppContext::setDatabaseFailures(Database::FailureHook hook) {
         GlobalModule::GlobalDB->SetFailureHook(m_databaseFailures);
 }
 
-std::function<void(size_t)> AppContext::Held(std::function<void(size_t)> prepare) {
-    const AppContext* context = current();
-    if (!context || !context->m_preparationHold)
+std::function<void(size_t)> AppContext::Held(std::function<void(size_t)> prepare) const {
+    if (!m_preparationHold)
         return prepare;
-    return [hold = context->m_preparationHold, prepare = std::move(prepare)](size_t i) {
+    return [hold = m_preparationHold, prepare = std::move(prepare)](size_t i) {
         hold(i);
         prepare(i);
     };

@@ -3,19 +3,25 @@
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "platform/Environment.h"
+#include "platform/WindowSystem.h"
 
 #include <QObject>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <typeindex>
 #include <utility>
+#include <vector>
 
+class ModifierTracker;
 class QWidget;
 
 // What start-up owns for the life of the application, in one object that _Main makes and
-// each test makes for itself: the folders (Environment::current), the desktop
-// (Desktop::instance), the failures tests inject into the database and the holds they put
-// on pooled preparation, and the lifetime of the shared connection and the preferences (GlobalDB,
+// each test makes for itself, handed to the windows and dialogs when they are made: the
+// folders (Environment::current), the desktop and the window system (the real ones unless
+// the maker gives others), the modifier tracker of the real desktop, the single-instance
+// dialogs, the failures tests inject into the database and the holds they put on pooled
+// preparation, and the lifetime of the shared connection and the preferences (GlobalDB,
 // MyPref: released with it). What the layers below start-up ask of it they ask through its signals,
 // which start-up connects; unconnected, a request does nothing. The launcher windows are the
 // launcher layer's part of it (LauncherApp).
@@ -23,7 +29,9 @@ class AppContext : public QObject {
     Q_OBJECT
 
 public:
-    AppContext(Environment environment, std::unique_ptr<Desktop> desktop);
+    // A null desktop or window system: the real one.
+    AppContext(Environment environment, std::unique_ptr<Desktop> desktop = nullptr,
+               std::unique_ptr<WindowSystem> windowSystem = nullptr);
     ~AppContext() override;
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -34,6 +42,7 @@ public:
     const Environment& environment() const { return m_environment; }
     void setEnvironment(Environment environment) { m_environment = std::move(environment); }
     Desktop& desktop() const { return *m_desktop; }
+    WindowSystem& windowSystem() const { return *m_windowSystem; }
     // Given to every connection the store opens from now on, and to the shared one.
     void setDatabaseFailures(Database::FailureHook hook);
     const Database::FailureHook& databaseFailures() const { return m_databaseFailures; }
@@ -42,11 +51,30 @@ public:
     // work started from now on.
     using PreparationHold = std::function<void(size_t item)>;
     void setPreparationHold(PreparationHold hold) { m_preparationHold = std::move(hold); }
-    // `prepare` behind the current context's hold, if any.
-    static std::function<void(size_t)> Held(std::function<void(size_t)> prepare);
+    // `prepare` behind the hold, if any.
+    std::function<void(size_t)> Held(std::function<void(size_t)> prepare) const;
     // BringMeFront's request, taken by the next dialog shown (ShowInFront).
     void askToComeToFront() { m_frontAsked = true; }
     bool takeFrontRequest() { return std::exchange(m_frontAsked, false); }
+
+    // What a layer above keeps for the life of the context, one of each kind (the slots of
+    // the dialogs that exist at most once): made from the context on first use, and gone
+    // with it, the last made first, before anything else of the context goes.
+    template <class Part> Part& part() {
+        const std::type_index kind(typeid(Part));
+        for (const auto& [k, made] : m_parts)
+            if (k == kind)
+                return *static_cast<Part*>(made.get());
+        auto made = std::make_shared<Part>(*this);
+        Part& out = *made;
+        m_parts.emplace_back(kind, std::move(made));
+        return out;
+    }
+
+protected:
+    // The parts go, the last made first (a context's end; a derived context's, before its own
+    // members go).
+    void releaseParts();
 
 Q_SIGNALS:
     // Ends the event loop with a status (Quit, the language dialog's Cancel).
@@ -60,9 +88,12 @@ private:
     AppContext* m_outer = nullptr;
     Environment m_environment;
     const Environment* m_outerEnvironment = nullptr;
+    // In the order they are made; each may use those before it.
+    std::unique_ptr<WindowSystem> m_windowSystem;
+    std::unique_ptr<ModifierTracker> m_modifierTracker;
     std::unique_ptr<Desktop> m_desktop;
-    Desktop* m_outerDesktop = nullptr;
     Database::FailureHook m_databaseFailures;
     PreparationHold m_preparationHold;
     bool m_frontAsked = false;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_parts;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Desktop.h"
+#include "store/AppContext.h"
 #include "store/PrefClass.h"
 
 namespace GlobalModule {
@@ -13,8 +14,8 @@ bool IsKorean() {
     return MyPref && MyPref->Language.compare(QLatin1String("korean"), Qt::CaseInsensitive) == 0;
 }
 
-void MsgBox(const QString& text, std::function<void()> dismissed) {
-    Desktop::instance().messageBox(text, std::move(dismissed));
+void MsgBox(AppContext& context, const QString& text, std::function<void()> dismissed) {
+    context.desktop().messageBox(text, std::move(dismissed));
 }
 
 } // namespace GlobalModule

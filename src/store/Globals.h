@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class AppContext;
 class Database;
 class PrefClass;
 
@@ -21,6 +22,6 @@ bool IsKorean();
 
 // A modal message box with the text alone. Returns at once; the box is shown after the
 // handler that asked for it has returned, and `dismissed` runs once the person closed it.
-void MsgBox(const QString& text, std::function<void()> dismissed = {});
+void MsgBox(AppContext& context, const QString& text, std::function<void()> dismissed = {});
 
 } // namespace GlobalModule

@@ -43,6 +43,19 @@ QString DatabaseFilePath() {
 }
 
 namespace {
+// The store's messages go to the desktop of the context in use.
+void tell(const QString& text) {
+    if (AppContext* context = AppContext::current())
+        MsgBox(*context, text);
+}
+
+// `prepare` behind the preparation hold of the context in use.
+std::function<void(size_t)> held(std::function<void(size_t)> prepare) {
+    if (const AppContext* context = AppContext::current())
+        return context->Held(std::move(prepare));
+    return prepare;
+}
+
 QString codeAndMessage(const DatabaseResult& r) {
     return QString::number(r.ErrorCode()) + QStringLiteral("  ") + r.ErrorMessage();
 }
@@ -70,7 +83,7 @@ void removeBuildingFiles(const QString& path) {
 bool committed(Database& db) {
     if (db.Commit())
         return true;
-    MsgBox(QStringLiteral("create error!"));
+    tell(QStringLiteral("create error!"));
     return false;
 }
 
@@ -78,17 +91,17 @@ bool committed(Database& db) {
 // message already shown).
 bool createSchema(Database& db) {
     if (!db.CreateDatabaseFile()) {
-        MsgBox(QStringLiteral("create error!"));
+        tell(QStringLiteral("create error!"));
         return false;
     }
     if (!db.Connect()) {
-        MsgBox(QStringLiteral("connect error!"));
+        tell(QStringLiteral("connect error!"));
         return false;
     }
     // One statement at a time, each committed; a table that cannot be made ends the creation.
     const auto made = [&db](const QString& statement, const QString& failure) {
         if (const DatabaseResult r = db.SQLExecute(statement); !r) {
-            MsgBox(failure + codeAndMessage(r));
+            tell(failure + codeAndMessage(r));
             return false;
         }
         return committed(db);
@@ -101,7 +114,7 @@ bool createSchema(Database& db) {
     if (const DatabaseResult r =
             db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
         !r)
-        MsgBox(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
+        tell(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
     if (!committed(db))
         return false;
     return made(QStringLiteral("Create Table LauncherWinList(LauncherWinUID Integer not null, "
@@ -143,7 +156,7 @@ void moveIntoPlace(const QString& building, const QString& file) {
         QFile::remove(file + QLatin1String(suffix));
     if (!RenameIntoPlace(building, file)) {
         removeBuildingFiles(building);
-        MsgBox(QStringLiteral("create error!"));
+        tell(QStringLiteral("create error!"));
     }
 }
 } // namespace
@@ -234,7 +247,7 @@ bool insertAppleWindow(Database& db) {
     apple.TitleTextSize = 12;
     apple.WinColor = Color2IntegerMBS(QColor(0, 0, 0)); // its transparency stays NULL
     if (!db.InsertRecord(LauncherWinColumn::Table, apple.Record())) {
-        MsgBox(QStringLiteral("init Apple App Database Error~!"));
+        tell(QStringLiteral("init Apple App Database Error~!"));
         return false;
     }
     return committed(db);
@@ -242,7 +255,7 @@ bool insertAppleWindow(Database& db) {
 
 // A full disk or a failing file ends the whole creation, not one entry.
 void tellFillFailed() {
-    MsgBox(QStringLiteral("create error!"));
+    tell(QStringLiteral("create error!"));
 }
 } // namespace
 
@@ -302,9 +315,8 @@ public:
         for (FolderItem& entry : ApplicationEntries())
             m_entries->emplace_back().entry = std::move(entry);
         m_work = std::make_unique<InOrderWork>(
-            m_entries->size(),
-            AppContext::Held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }), receiver,
-            std::move(progressed));
+            m_entries->size(), held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }),
+            receiver, std::move(progressed));
     }
     // Every application has an icon of its own: what was kept while they were looked at
     // serves nothing after, and goes with the entries.
@@ -348,7 +360,7 @@ public:
             if (r.FileFailed())
                 return false;
             if (!r)
-                MsgBox(e.entry.Name() + QStringLiteral(" add error~!"));
+                tell(e.entry.Name() + QStringLiteral(" add error~!"));
         }
         return true;
     }
@@ -493,8 +505,8 @@ void reportOnce(bool& reported, const QString& korean, const QString& english,
     if (reported)
         return;
     reported = true;
-    MsgBox((IsKorean() ? korean : english) + QLatin1Char('\n') + DatabaseFilePath() +
-           QLatin1Char('\n') + engineMessage);
+    tell((IsKorean() ? korean : english) + QLatin1Char('\n') + DatabaseFilePath() +
+         QLatin1Char('\n') + engineMessage);
 }
 } // namespace
 
