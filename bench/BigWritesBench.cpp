@@ -110,8 +110,9 @@ void BM_EditorSave500DocumentsOfTenKinds(benchmark::State& state) {
         state.PauseTiming();
         BenchEnvironment env;
         installThemes(env);
-        GlobalModule::MakeDBMethod();
-        if (!storeItems(*GlobalModule::DBConnectMethod(), writeDocuments(env, kItems))) {
+        GlobalModule::MakeDBMethod(*env.context);
+        if (!storeItems(*GlobalModule::DBConnectMethod(*env.context),
+                        writeDocuments(env, kItems))) {
             state.SkipWithError("the items could not be stored");
             break;
         }
@@ -132,7 +133,7 @@ void BM_EditorSave500DocumentsOfTenKinds(benchmark::State& state) {
             break;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*env.context);
         state.ResumeTiming();
     }
     state.counters["target_ms"] = 1000;
@@ -152,7 +153,7 @@ void firstRun(benchmark::State& state, int n, const std::function<void(BenchEnvi
         QElapsedTimer starting;
         starting.start();
         bool made = false;
-        GlobalModule::MakeDBMethod([&made] { made = true; });
+        GlobalModule::MakeDBMethod(*env.context, [&made] { made = true; });
         longest = std::max(longest, starting.elapsed());
         const bool done = runUntil([&made] { return made; }, &longest);
         state.PauseTiming();
@@ -160,7 +161,7 @@ void firstRun(benchmark::State& state, int n, const std::function<void(BenchEnvi
             state.SkipWithError("the first run did not complete");
             break;
         }
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*env.context);
         state.ResumeTiming();
     }
     state.counters["entries"] = n;
@@ -197,7 +198,7 @@ void dropFiles(benchmark::State& state, int n) {
         state.PauseTiming();
         BenchEnvironment env;
         installThemes(env);
-        GlobalModule::MakeDBMethod();
+        GlobalModule::MakeDBMethod(*env.context);
         GlobalModule::LoadLauncherWinMethod(*env.context);
         LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
         QMimeData data;
@@ -225,7 +226,7 @@ void dropFiles(benchmark::State& state, int n) {
             state.SkipWithError("the drop did not complete");
             break;
         }
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*env.context);
         state.ResumeTiming();
     }
     // The longest the GUI thread was held at once (the drop's event, or a round of events).

@@ -21,8 +21,8 @@
 // their icons, and the window reloaded from them.
 static void BM_SaveWindow100Items(benchmark::State& state) {
     BenchEnvironment env;
-    env.writeApps(100);           // photographic 128-pixel icons
-    GlobalModule::MakeDBMethod(); // the first-run window holds all 100 applications
+    env.writeApps(100);                       // photographic 128-pixel icons
+    GlobalModule::MakeDBMethod(*env.context); // the first-run window holds all 100 applications
     GlobalModule::LoadLauncherWinMethod(*env.context);
     if (GlobalModule::LauncherWinArr.size() != 1 ||
         GlobalModule::LauncherWinArr[0]->LauncherItemArr->size() != 100) {
@@ -52,7 +52,7 @@ BENCHMARK(BM_SaveWindow100Items)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_EditorListScroll100Items(benchmark::State& state) {
     BenchEnvironment env;
     env.writeApps(100);
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*env.context);
     GlobalModule::LoadLauncherWinMethod(*env.context);
     if (GlobalModule::LauncherWinArr.size() != 1 ||
         GlobalModule::LauncherWinArr[0]->LauncherItemArr->size() != 100) {

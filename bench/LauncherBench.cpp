@@ -37,9 +37,9 @@ void BM_FirstRunFillPerEntry(benchmark::State& state) {
         BenchEnvironment env;
         env.writeApps(entries);
         state.ResumeTiming();
-        GlobalModule::MakeDBMethod();
+        GlobalModule::MakeDBMethod(*env.context);
         state.PauseTiming();
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*env.context);
         state.ResumeTiming();
     }
     // Seconds per application entry.
@@ -75,7 +75,7 @@ BENCHMARK(BM_ThemedIconAt128)->Unit(benchmark::kMillisecond);
 // The cost of a move event: the window's row rewritten and committed.
 void BM_WindowRowRewrite(benchmark::State& state) {
     BenchEnvironment env;
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*env.context);
     GlobalModule::LoadLauncherWinMethod(*env.context);
     // A place is written only once the verdict on the file's pages has come.
     while (!GlobalModule::GlobalDB->DamageCheckDone())
@@ -93,7 +93,7 @@ BENCHMARK(BM_WindowRowRewrite)->Unit(benchmark::kMicrosecond);
 // and the removal animation until the window is composed again.
 void BM_RemoveItem(benchmark::State& state) {
     BenchEnvironment env;
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*env.context);
     GlobalModule::LoadLauncherWinMethod(*env.context);
     LauncherWin* w = GlobalModule::LauncherWinArr.front().get();
     for (int i = 0; i < 30; ++i) {
@@ -174,8 +174,8 @@ BENCHMARK(BM_MakeAppImageMethod)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::
 // stores them: rows read, icons decoded (in parallel) and every window composed.
 void BM_LoadTenWindowsOfHundredItems(benchmark::State& state) {
     BenchEnvironment env;
-    GlobalModule::MakeDBMethod();
-    if (!FillWindows(*GlobalModule::DBConnectMethod(), 10, 100))
+    GlobalModule::MakeDBMethod(*env.context);
+    if (!FillWindows(*GlobalModule::DBConnectMethod(*env.context), 10, 100))
         state.SkipWithError("the windows could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod(*env.context);
@@ -187,8 +187,8 @@ BENCHMARK(BM_LoadTenWindowsOfHundredItems)->Unit(benchmark::kMillisecond)->Itera
 // 1 window of 5,000 items.
 void BM_LoadOneWindowOfFiveThousandItems(benchmark::State& state) {
     BenchEnvironment env;
-    GlobalModule::MakeDBMethod();
-    if (!FillWindows(*GlobalModule::DBConnectMethod(), 1, 5000, 48, 1200))
+    GlobalModule::MakeDBMethod(*env.context);
+    if (!FillWindows(*GlobalModule::DBConnectMethod(*env.context), 1, 5000, 48, 1200))
         state.SkipWithError("the window could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod(*env.context);

@@ -61,8 +61,8 @@ QByteArray hugeJpeg(int edge) {
 // a huge picture. Counter peak_MiB: how far the process's peak memory rose.
 void BM_StartWithAHugeStoredPicture(benchmark::State& state) {
     BenchEnvironment env;
-    GlobalModule::MakeDBMethod();
-    Database& db = *GlobalModule::DBConnectMethod();
+    GlobalModule::MakeDBMethod(*env.context);
+    Database& db = *GlobalModule::DBConnectMethod(*env.context);
     const QString text = base64(hugeJpeg(int(state.range(0))));
     if (!FillWindows(db, 1, 20) ||
         !db.SQLExecute(QStringLiteral("Update LauncherList set Icon=?, IconMask=? where "
@@ -97,13 +97,13 @@ void BM_StartWithAHugeName(benchmark::State& state) {
         entry.write("\n");
         entry.close();
         state.ResumeTiming();
-        GlobalModule::MakeDBMethod();
+        GlobalModule::MakeDBMethod(*env.context);
         GlobalModule::LoadLauncherWinMethod(*env.context);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*env.context);
         GlobalModule::LoadLauncherWinMethod(*env.context); // the next start
         benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
         state.PauseTiming();
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*env.context);
         state.ResumeTiming();
     }
 }

@@ -14,6 +14,7 @@
 #include "store/PrefClass.h"
 
 #include <QDir>
+#include <QPointer>
 
 class AppContextTest : public AppTest {};
 
@@ -29,7 +30,6 @@ TEST_F(AppContextTest, AnInnerContextGivesItsOwnThenPutsBackTheOuters) {
         auto recording = std::make_unique<RecordingDesktop>();
         RecordingDesktop* innerDesktop = recording.get();
         LauncherApp inner(env, std::move(recording), std::make_unique<FakeWindowSystem>());
-        EXPECT_EQ(AppContext::current(), &inner);
         EXPECT_EQ(Environment::current().ConfigHome, scratch(QStringLiteral("inner")));
         EXPECT_EQ(&inner.desktop(), innerDesktop);
         inner.watcher().Show();
@@ -37,12 +37,12 @@ TEST_F(AppContextTest, AnInnerContextGivesItsOwnThenPutsBackTheOuters) {
         GlobalModule::MsgBox(inner, QStringLiteral("inner"));
         EXPECT_EQ(innerDesktop->messages, QStringList{QStringLiteral("inner")});
         QDir().mkpath(env.ConfigHome);
-        GlobalModule::MakeDBMethod();
-        ASSERT_NE(GlobalModule::DBConnectMethod(), nullptr);
-        EXPECT_TRUE(GlobalModule::DBConnectMethod()->DatabaseFile.startsWith(env.ConfigHome));
+        GlobalModule::MakeDBMethod(*context);
+        ASSERT_NE(GlobalModule::DBConnectMethod(*context), nullptr);
+        EXPECT_TRUE(
+            GlobalModule::DBConnectMethod(*context)->DatabaseFile.startsWith(env.ConfigHome));
         GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>(inner));
     }
-    EXPECT_EQ(AppContext::current(), context.get());
     EXPECT_EQ(Environment::current().ConfigHome, outerConfig);
     EXPECT_EQ((&context->watcher()), outerWatcher);
     EXPECT_FALSE(outerWatcher->EventCheckTimer.isActive());
@@ -72,5 +72,53 @@ TEST_F(AppContextTest, AWindowsRequestsReachWhatStartUpWired) {
         w->EditLauncherWinMethod();
         EXPECT_EQ(NewLauncherWin::openInstance(inner) != nullptr, wired);
         DeleteOpenDialogs();
+    }
+}
+
+// Two contexts made one after another in one process share nothing: what the first kept
+// went with it, and the second starts afresh without anything reset in between.
+TEST_F(AppContextTest, ContextsMadeOneAfterAnotherShareNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(LauncherApp&, RecordingDesktop&)> useFirst;
+        std::function<void(LauncherApp&, RecordingDesktop&)> expectFresh;
+    };
+    QPointer<QWidget> editor;
+    const Case cases[] = {
+        {"a single-instance dialog",
+         [&](LauncherApp& first, RecordingDesktop&) {
+             editor = NewLauncherWin::instance(first);
+             ASSERT_EQ(NewLauncherWin::openInstance(first), editor);
+         },
+         [&](LauncherApp& second, RecordingDesktop&) {
+             EXPECT_TRUE(editor.isNull()); // gone with the first
+             EXPECT_EQ(NewLauncherWin::openInstance(second), nullptr);
+         }},
+        {"a report told once",
+         [](LauncherApp& first, RecordingDesktop& desktop) {
+             GlobalModule::ReportUnsavedChange(first, QStringLiteral("disk full"));
+             GlobalModule::ReportUnsavedChange(first, QStringLiteral("disk full"));
+             EXPECT_EQ(desktop.messages.size(), 1);
+         },
+         [](LauncherApp& second, RecordingDesktop& desktop) {
+             GlobalModule::ReportUnsavedChange(second, QStringLiteral("disk full"));
+             EXPECT_EQ(desktop.messages.size(), 1);
+         }},
+        {"the watcher", [](LauncherApp& first, RecordingDesktop&) { first.watcher().Show(); },
+         [](LauncherApp& second, RecordingDesktop&) {
+             EXPECT_FALSE(second.watcher().EventCheckTimer.isActive());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool first : {true, false}) {
+            auto recording = std::make_unique<RecordingDesktop>();
+            RecordingDesktop& desktop = *recording;
+            LauncherApp made(Environment::current(), std::move(recording),
+                             std::make_unique<FakeWindowSystem>());
+            WireStartUp(made);
+            GlobalModule::MyPref = std::make_unique<PrefClass>();
+            (first ? c.useFirst : c.expectFresh)(made, desktop);
+        }
     }
 }

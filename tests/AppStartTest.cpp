@@ -49,7 +49,7 @@ protected:
     // The start, until a first start has made the database and gone on.
     void open() {
         app->Event_Open();
-        ASSERT_TRUE(waitUntil([] { return !GlobalModule::DatabaseBeingMade(); }));
+        ASSERT_TRUE(waitUntil([this] { return !GlobalModule::DatabaseBeingMade(*context); }));
     }
     bool languageDialogShown() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -83,7 +83,7 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
 TEST_F(AppStartTest, WithTheKeyHeldTheWindowsShowAsSoonAsTheyAreLoaded) {
     writePrefs("english");
     desktop->held = {true, true, false, false}; // the default activation key
-    GlobalModule::MakeDBMethod();               // loaded at once, with no tick between
+    GlobalModule::MakeDBMethod(*context);       // loaded at once, with no tick between
     app->Event_Open();
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     // No tick has run yet: the watcher decided right after the loading.
@@ -116,7 +116,7 @@ TEST_F(AppStartTest, AConfigFolderThatCannotHoldTheDatabaseIsNamedWithWhyThenThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         desktop->messages.clear();
         Environment env = Environment::current();
         env.ConfigHome = c.configHome;
@@ -150,7 +150,7 @@ TEST_F(AppStartTest, WithoutHomeTheUsersHomeFolderIsUsed) {
 
 TEST_F(AppStartTest, EmptyWindowTableOpensNothingSilently) {
     writePrefs("korean");
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     exec(QStringLiteral("Delete From LauncherWinList"));
     app->Event_Open();
     EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());

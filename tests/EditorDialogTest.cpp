@@ -55,7 +55,7 @@ protected:
 
     // A window row with its items as the database holds them, loaded as at start.
     LauncherWin* addWindow(const WindowRow& r) {
-        Database* db = GlobalModule::DBConnectMethod();
+        Database* db = GlobalModule::DBConnectMethod(*context);
         EXPECT_NE(db, nullptr);
         DatabaseRecord rec;
         rec.IntegerColumn(QStringLiteral("LauncherWinUID"), r.uid);
@@ -500,7 +500,7 @@ TEST_F(EditorDialogTest, AChangeOfTheWindowsItemsThatKeepsTheCountRebuildsTheOpe
     const auto [lw, w] = editedWindow(apps({"Alpha", "Beta"}));
     // Another tool renamed an item; the window reads its items again: same count.
     exec(QStringLiteral("Update LauncherList set AppName='Zed' where AppName='Alpha'"));
-    lw->LoadAppListMethod(*GlobalModule::DBConnectMethod());
+    lw->LoadAppListMethod(*GlobalModule::DBConnectMethod(*context));
     EXPECT_EQ(rowNames(w), QStringList({"Zed", "Beta"}));
     expectRowsMatchArray(w);
 }

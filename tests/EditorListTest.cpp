@@ -469,8 +469,8 @@ TEST_F(EditorListTest, CancelLeavesTheWindowAsStoredAndOkSavesAndReloads) {
         rec.IntegerColumn(QStringLiteral("AppSEQ"), i);
         rec.Column(QStringLiteral("AppName"), f.DisplayName());
         rec.Column(QStringLiteral("AppPath"), f.AbsolutePath());
-        ASSERT_TRUE(Succeeded(
-            GlobalModule::DBConnectMethod()->InsertRecord(QStringLiteral("LauncherList"), rec)));
+        ASSERT_TRUE(Succeeded(GlobalModule::DBConnectMethod(*context)->InsertRecord(
+            QStringLiteral("LauncherList"), rec)));
     }
     LauncherWin* lw = loadWindow(1);
     ASSERT_EQ(lw->LauncherItemArr->size(), 3u);

@@ -45,7 +45,7 @@ protected:
                             "Left, Top, IconSize, ViewName, ViewTitleMenu, ViewBackPanel, "
                             "TitleTextSize, TransparentValue, WinColor) "
                             "Values (3, 'Old', 500, 30, 40, 48, 1, 1, 1, 12, 50, 0)"));
-        Database* db = GlobalModule::DBConnectMethod();
+        Database* db = GlobalModule::DBConnectMethod(*context);
         for (int i = 0; i < names.size(); ++i) {
             const FolderItem f(writeApp(names[i].toLower() + QStringLiteral(".desktop"), names[i]));
             DatabaseRecord rec;
@@ -75,7 +75,7 @@ protected:
     // The stored items of a window as "name:AppUID:AppSEQ", in AppSEQ order.
     QStringList storedItems(int uid) {
         QStringList out;
-        auto rs = GlobalModule::DBConnectMethod()->SQLSelect(
+        auto rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
             QStringLiteral("Select * from LauncherList where LauncherWinUID=%1 order by AppSEQ")
                 .arg(uid));
         while (rs && !rs->Eof()) {
@@ -120,7 +120,8 @@ TEST_F(EditorSaveTest, NewWindowNumbers) {
                      "Values (%1, 'x', 0)")
                      .arg(uid));
         NewLauncherWin* w = newEditor();
-        EXPECT_EQ(w->GetMaxLauncherWinUIDMethod(*GlobalModule::DBConnectMethod()), c.expected);
+        EXPECT_EQ(w->GetMaxLauncherWinUIDMethod(*GlobalModule::DBConnectMethod(*context)),
+                  c.expected);
         w->close();
     }
 }

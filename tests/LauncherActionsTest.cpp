@@ -191,9 +191,6 @@ TEST_F(LauncherActionsTest, ReportsBeforeTheWindowManagerMapsAShowKeepTheGivenGe
 }
 
 TEST_F(LauncherActionsTest, APlaceIsStoredOnlyWhenThePersonMovesTheWindow) {
-    struct Restore {
-        ~Restore() { AppContext::current()->setDatabaseFailures({}); }
-    } restore;
     const auto stored = [this] {
         return scalar(QStringLiteral("Select Left || ',' || Top || ',' || Width from "
                                      "LauncherWinList where LauncherWinUID=0"))

@@ -66,7 +66,7 @@ class LauncherDatabaseTest : public AppTest {
 protected:
     std::vector<Item> items() {
         std::vector<Item> out;
-        Database* db = GlobalModule::DBConnectMethod();
+        Database* db = GlobalModule::DBConnectMethod(*context);
         if (!db)
             return out;
         auto rs = db->SQLSelect(
@@ -145,7 +145,7 @@ TEST_F(LauncherDatabaseTest, CreatesTheExactSchemaAndVersionRow) {
 TEST_F(LauncherDatabaseTest, DefaultWindowRow) {
     makeDatabase();
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherWinList")).toInt(), 1);
-    auto rs = GlobalModule::DBConnectMethod()->SQLSelect(
+    auto rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
         QStringLiteral("Select * from LauncherWinList where LauncherWinUID=0"));
     ASSERT_NE(rs, nullptr);
     ASSERT_FALSE(rs->Eof());
@@ -167,8 +167,8 @@ TEST_F(LauncherDatabaseTest, DefaultWindowRow) {
     EXPECT_EQ(LauncherWinRow::Read(*rs).TransparentValue, std::nullopt);
     rs->Close();
     exec(QStringLiteral("Update LauncherWinList set TransparentValue=0"));
-    rs =
-        GlobalModule::DBConnectMethod()->SQLSelect(QStringLiteral("Select * from LauncherWinList"));
+    rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
+        QStringLiteral("Select * from LauncherWinList"));
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(LauncherWinRow::Read(*rs).TransparentValue, std::optional<qint64>(0));
     EXPECT_TRUE(items().empty()); // no Applications folder
@@ -252,25 +252,26 @@ TEST_F(LauncherDatabaseTest, AFirstRunInStepsWritesWhatOneAtOnceDoes) {
     };
     int done = 0;
     std::pair<int, int> progress;
-    GlobalModule::MakeDBMethod([&done] { ++done; },
-                               [&progress](int written, int total) {
-                                   progress = {written, total};
-                               });
-    ASSERT_TRUE(waitUntil([] { return !GlobalModule::DatabaseBeingMade(); }));
+    GlobalModule::MakeDBMethod(
+        *context, [&done] { ++done; },
+        [&progress](int written, int total) {
+            progress = {written, total};
+        });
+    ASSERT_TRUE(waitUntil([this] { return !GlobalModule::DatabaseBeingMade(*context); }));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(progress, std::make_pair(150, 150));
     EXPECT_TRUE(desktop->messages.isEmpty());
     const QStringList inSteps = rows();
     ASSERT_EQ(inSteps.size(), 150 - 21);
 
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     ASSERT_TRUE(QFile::remove(GlobalModule::DatabaseFilePath()));
     makeDatabase();
     EXPECT_EQ(rows(), inSteps);
     // With the file there, nothing is made and `done` runs at once.
-    GlobalModule::MakeDBMethod([&done] { ++done; });
+    GlobalModule::MakeDBMethod(*context, [&done] { ++done; });
     EXPECT_EQ(done, 2);
-    EXPECT_FALSE(GlobalModule::DatabaseBeingMade());
+    EXPECT_FALSE(GlobalModule::DatabaseBeingMade(*context));
 }
 
 TEST_F(LauncherDatabaseTest, AFirstRunKeepsNoneOfTheIconsItDecoded) {
@@ -281,8 +282,8 @@ TEST_F(LauncherDatabaseTest, AFirstRunKeepsNoneOfTheIconsItDecoded) {
         entries << writeApp(QStringLiteral("app%1.desktop").arg(i), QStringLiteral("App %1").arg(i),
                             QColor::fromHsv(i * 100, 200, 200));
     const qint64 before = IconLookupCountsSoFar().decodes;
-    GlobalModule::MakeDBMethod([] {}, {});
-    ASSERT_TRUE(waitUntil([] { return !GlobalModule::DatabaseBeingMade(); }));
+    GlobalModule::MakeDBMethod(*context, [] {}, {});
+    ASSERT_TRUE(waitUntil([this] { return !GlobalModule::DatabaseBeingMade(*context); }));
     ASSERT_EQ(items().size(), 3u);
     EXPECT_EQ(IconLookupCountsSoFar().decodes - before, 3);
     for (const QString& entry : entries)
@@ -318,7 +319,7 @@ TEST_F(LauncherDatabaseTest, FirstRunTakesOnlyTheEntriesTheMenusShowOnThisDeskto
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktops.join(':').toStdString());
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QFile::remove(GlobalModule::DatabaseFilePath());
         Environment env = Environment::current();
         env.CurrentDesktops = c.desktops;
@@ -393,7 +394,7 @@ TEST_F(LauncherDatabaseTest, ExistingFileIsNeverTouched) {
     writeFile(launcherDir() + QStringLiteral("/VondrelaskitDB.rdb"), bytes);
     writeApp(QStringLiteral("Mail.desktop"), QStringLiteral("Mail"));
     recordStatements();
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_TRUE(m_statements->isEmpty()) << m_statements->join('|').toStdString();
     QFile f(launcherDir() + QStringLiteral("/VondrelaskitDB.rdb"));
@@ -407,9 +408,9 @@ TEST_F(LauncherDatabaseTest, SecondStartChangesNothing) {
     makeDatabase();
     exec(QStringLiteral("Delete from LauncherList"));
     writeApp(QStringLiteral("Notes.desktop"), QStringLiteral("Notes"));
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
 
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherWinList")).toInt(), 1);
@@ -446,7 +447,7 @@ TEST_F(LauncherDatabaseTest, FailuresAreReportedExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         desktop->messages.clear();
         writeApp(QStringLiteral("Mail.desktop"), QStringLiteral("Mail"));
@@ -454,7 +455,7 @@ TEST_F(LauncherDatabaseTest, FailuresAreReportedExactly) {
         const QString failing = QString::fromLatin1(c.failing);
         context->setDatabaseFailures(
             [failing](const QString& sql) { return sql.startsWith(failing); });
-        GlobalModule::MakeDBMethod();
+        GlobalModule::MakeDBMethod(*context);
         context->setDatabaseFailures({});
         EXPECT_EQ(desktop->messages, c.messages);
         // Nothing of the file being built is left beside it.
@@ -463,10 +464,10 @@ TEST_F(LauncherDatabaseTest, FailuresAreReportedExactly) {
         if (!c.fileLeft) {
             // The next start creates the whole database.
             desktop->messages.clear();
-            GlobalModule::MakeDBMethod();
+            GlobalModule::MakeDBMethod(*context);
             EXPECT_TRUE(desktop->messages.isEmpty());
         }
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         Database db;
         db.DatabaseFile = GlobalModule::DatabaseFilePath();
         ASSERT_TRUE(db.Connect());
@@ -484,9 +485,9 @@ TEST_F(LauncherDatabaseTest, FailuresAreReportedExactly) {
 TEST_F(LauncherDatabaseTest, UncreatableFileReportsCreateError) {
     // A plain file stands where the folder should be.
     writeFile(launcherDir(), "in the way");
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     EXPECT_EQ(desktop->messages, QStringList{QStringLiteral("create error!")});
-    EXPECT_EQ(GlobalModule::DBConnectMethod(), nullptr);
+    EXPECT_EQ(GlobalModule::DBConnectMethod(*context), nullptr);
 }
 
 TEST_F(LauncherDatabaseTest, FailedItemInsertIsReportedAndTheLoopGoesOn) {
@@ -496,7 +497,7 @@ TEST_F(LauncherDatabaseTest, FailedItemInsertIsReportedAndTheLoopGoesOn) {
     context->setDatabaseFailures([inserts](const QString& sql) {
         return sql.startsWith(QLatin1String("INSERT INTO \"LauncherList\"")) && ++*inserts == 1;
     });
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     context->setDatabaseFailures({});
     EXPECT_EQ(desktop->messages, QStringList{QStringLiteral("Mail.desktop add error~!")});
     const auto got = items();
@@ -508,22 +509,22 @@ TEST_F(LauncherDatabaseTest, FailedItemInsertIsReportedAndTheLoopGoesOn) {
 TEST_F(LauncherDatabaseTest, SharedConnectionIsKeptAndRetriedAfterAFailure) {
     const QString file = GlobalModule::DatabaseFilePath();
     // No file: no connection, and none is created by trying.
-    EXPECT_EQ(GlobalModule::DBConnectMethod(), nullptr);
+    EXPECT_EQ(GlobalModule::DBConnectMethod(*context), nullptr);
     EXPECT_FALSE(QFile::exists(file));
 
-    GlobalModule::MakeDBMethod();
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::MakeDBMethod(*context);
+    GlobalModule::ReleaseGlobals(*context);
 
     context->setDatabaseFailures(
         [](const QString& sql) { return sql == QLatin1String("CONNECT"); });
-    EXPECT_EQ(GlobalModule::DBConnectMethod(), nullptr);
+    EXPECT_EQ(GlobalModule::DBConnectMethod(*context), nullptr);
     EXPECT_EQ(GlobalModule::GlobalDB, nullptr);
     context->setDatabaseFailures({});
 
-    Database* first = GlobalModule::DBConnectMethod();
+    Database* first = GlobalModule::DBConnectMethod(*context);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->AutoCommit);
-    EXPECT_EQ(GlobalModule::DBConnectMethod(), first);
+    EXPECT_EQ(GlobalModule::DBConnectMethod(*context), first);
     EXPECT_EQ(GlobalModule::GlobalDB.get(), first);
     EXPECT_TRUE(desktop->messages.isEmpty());
 }

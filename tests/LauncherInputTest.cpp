@@ -301,7 +301,7 @@ TEST_F(LauncherInputTest, DropsOfManyFilesKeepTheirOrderEachRowItsOwnNumber) {
     }
     EXPECT_EQ(held, first + second);
     EXPECT_EQ(numbers.size(), 300);
-    auto rs = GlobalModule::DBConnectMethod()->SQLSelect(
+    auto rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
         QStringLiteral("Select AppUID, AppPath from LauncherList order by AppSEQ"));
     for (size_t i = 0; rs && !rs->Eof(); ++i, rs->MoveNext()) {
         ASSERT_LT(i, win->LauncherItemArr->size());

@@ -33,8 +33,8 @@ protected:
         rec.Column(QStringLiteral("AppPath"), scratch(name));
         rec.Column(QStringLiteral("Icon"), icon);
         rec.Column(QStringLiteral("IconMask"), icon);
-        ASSERT_TRUE(Succeeded(
-            GlobalModule::DBConnectMethod()->InsertRecord(QStringLiteral("LauncherList"), rec)));
+        ASSERT_TRUE(Succeeded(GlobalModule::DBConnectMethod(*context)->InsertRecord(
+            QStringLiteral("LauncherList"), rec)));
     }
     // A 128-pixel red picture, stored as the first run stores icons.
     static QString redIconText() {
@@ -160,7 +160,7 @@ TEST_F(LauncherItemsTest, TheLoadingGoesFromPlainSettingsToPlainResultsWithoutAW
     compose.name = QStringLiteral("apple");
     // Several windows, so that each is read on a connection of its own; window 7 has no rows.
     const std::vector<LauncherLoad::Settings> settings{{0, compose}, {7, compose}};
-    const auto results = LauncherLoad::Load(settings, *GlobalModule::DBConnectMethod());
+    const auto results = LauncherLoad::Load(settings, *GlobalModule::DBConnectMethod(*context));
     ASSERT_EQ(results.size(), 2u);
     const LauncherLoad::Result& full = results[0];
     ASSERT_TRUE(full.ok);
@@ -180,7 +180,8 @@ TEST_F(LauncherItemsTest, TheLoadingGoesFromPlainSettingsToPlainResultsWithoutAW
 
     // Rows that cannot be read give the engine's message, and no items.
     exec(QStringLiteral("Alter Table LauncherList Rename To Gone"));
-    const auto failed = LauncherLoad::Load({{0, compose}}, *GlobalModule::DBConnectMethod());
+    const auto failed =
+        LauncherLoad::Load({{0, compose}}, *GlobalModule::DBConnectMethod(*context));
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_FALSE(failed[0].ok);
     EXPECT_TRUE(failed[0].error.contains(QLatin1String("no such table")))

@@ -87,11 +87,12 @@ protected:
     }
 
     // Every row of both tables, every column.
-    static QStringList tables() {
+    QStringList tables() {
         QStringList out;
         for (const char* query : {"Select * from LauncherWinList order by LauncherWinUID",
                                   "Select * from LauncherList order by LauncherWinUID, AppUID"}) {
-            auto rs = GlobalModule::DBConnectMethod()->SQLSelect(QString::fromLatin1(query));
+            auto rs =
+                GlobalModule::DBConnectMethod(*context)->SQLSelect(QString::fromLatin1(query));
             EXPECT_NE(rs, nullptr);
             for (; rs && !rs->Eof(); rs->MoveNext()) {
                 QStringList row;
@@ -124,7 +125,7 @@ TEST_F(LauncherStoreTest, AChangeFailedAtAnyStatementLeavesBothTablesAsTheyWere)
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
-        Database& db = *GlobalModule::DBConnectMethod();
+        Database& db = *GlobalModule::DBConnectMethod(*context);
         // The statements of the change, as it runs whole.
         storeWindow();
         const QStringList before = tables();

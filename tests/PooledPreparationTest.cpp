@@ -21,7 +21,7 @@ protected:
     // The names of window 0's items as the file has them, in order.
     QStringList storedNames() {
         QStringList names;
-        Database* db = GlobalModule::DBConnectMethod();
+        Database* db = GlobalModule::DBConnectMethod(*context);
         auto rs =
             db ? db->SQLSelect(QStringLiteral(
                      "Select AppName from LauncherList where LauncherWinUID=0 order by AppSEQ"))
@@ -72,14 +72,14 @@ TEST_F(PooledPreparationTest, NothingPastWhatThePoolHasPreparedIsStored) {
          [&] {
              for (const QString& name : names)
                  writeApp(name + QStringLiteral(".desktop"), name);
-             GlobalModule::MakeDBMethod([&made] { ++made; },
-                                        [&written](int w, int) { written = w; });
+             GlobalModule::MakeDBMethod(
+                 *context, [&made] { ++made; }, [&written](int w, int) { written = w; });
          },
          [&] { return written; }, [&] { return made > 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         QDir(applicationsDir()).removeRecursively();
         HeldPreparation held(kHeld);

@@ -37,7 +37,7 @@ protected:
     // Window 0 as the file has it: its name and view flags, then its items in order.
     QStringList stored() {
         QStringList out;
-        auto rs = GlobalModule::DBConnectMethod()->SQLSelect(
+        auto rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
             QStringLiteral("Select * from LauncherWinList where LauncherWinUID=0"));
         if (!rs || rs->Eof())
             return {QStringLiteral("no window row")};
@@ -46,7 +46,7 @@ protected:
                    .arg(rs->Field(QStringLiteral("ViewName")).BooleanValue())
                    .arg(rs->Field(QStringLiteral("ViewTitleMenu")).BooleanValue())
                    .arg(rs->Field(QStringLiteral("ViewBackPanel")).BooleanValue());
-        rs = GlobalModule::DBConnectMethod()->SQLSelect(
+        rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
             QStringLiteral("Select * from LauncherList where LauncherWinUID=0 order by AppSEQ"));
         while (rs && !rs->Eof()) {
             out << QStringLiteral("%1 %2 %3")
@@ -132,7 +132,7 @@ TEST_F(RefusedWritesTest, EveryWindowWriteRefusedLeavesWindowAndFileInAgreement)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::ResetDatabaseReports();
+        GlobalModule::ReleaseDatabase(*context); // each case a run of its own
         LauncherWin* w = loadWindow(0);
         ASSERT_NE(w, nullptr);
         w->show();
@@ -174,10 +174,10 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
                  return int(sql == QLatin1String("CREATE DATABASE FILE"));
              });
          },
-         [] { GlobalModule::MakeDBMethod(); }, QStringLiteral("create error!")},
+         [this] { GlobalModule::MakeDBMethod(*context); }, QStringLiteral("create error!")},
         {"first run: the items cannot be written",
          [this] { context->setDatabaseFailures(refuseChanges); },
-         [] { GlobalModule::MakeDBMethod(); }, QStringLiteral("create error!")},
+         [this] { GlobalModule::MakeDBMethod(*context); }, QStringLiteral("create error!")},
         {"preferences dialog", [prefs] { QDir().mkpath(prefs); }, // a folder where the file must go
          [this] {
              PrefWin* p = PrefWin::instance(*context);
@@ -197,7 +197,7 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         QDir().mkpath(launcherDir());
         GlobalModule::MyPref = std::make_unique<PrefClass>();

@@ -93,19 +93,19 @@ TEST_F(StorageSafetyTest, AFullDiskAtFirstStartLeavesNoFileAndTheNextStartCreate
         const char* name;
         std::function<void()> make;
     } starts[] = {
-        {"all at once", [] { GlobalModule::MakeDBMethod(); }},
+        {"all at once", [this] { GlobalModule::MakeDBMethod(*context); }},
         {"in steps",
-         [] {
+         [this] {
              int done = 0;
-             GlobalModule::MakeDBMethod([&done] { ++done; });
+             GlobalModule::MakeDBMethod(*context, [&done] { ++done; });
              ASSERT_TRUE(waitUntil([&done] { return done > 0; }));
              EXPECT_EQ(done, 1);
-             EXPECT_FALSE(GlobalModule::DatabaseBeingMade());
+             EXPECT_FALSE(GlobalModule::DatabaseBeingMade(*context));
          }},
     };
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         desktop->messages.clear();
         // The disk fills while the first start writes its items: no file may grow past 64 KiB.
@@ -123,7 +123,7 @@ TEST_F(StorageSafetyTest, AFullDiskAtFirstStartLeavesNoFileAndTheNextStartCreate
         EXPECT_EQ(filesLeft(), QStringList{});
 
         // With space again, the next start creates the whole database without a word.
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         desktop->messages.clear();
         start.make();
         EXPECT_TRUE(desktop->messages.isEmpty()) << desktop->messages.join('|').toStdString();
@@ -141,7 +141,7 @@ TEST_F(StorageSafetyTest, WhatAKilledCreationLeftIsBuiltAgain) {
     const QString building = dbFile() + QStringLiteral(".creating");
     writeFile(building, "half a database");
     writeFile(building + QStringLiteral("-journal"), "its journal");
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("VondrelaskitDB.rdb")});
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from LauncherList")).toInt(), 1);
@@ -152,7 +152,7 @@ TEST_F(StorageSafetyTest, AFileThatCannotBeReadIsToldOnceAndLeftUntouched) {
     for (int i = 0; i < 30; ++i)
         writeApp(QStringLiteral("app%1.desktop").arg(i), QStringLiteral("App %1").arg(i));
     makeDatabase();
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     const QByteArray whole = bytesOf(dbFile());
     ASSERT_GT(whole.size(), 8 * 4096);
 
@@ -186,11 +186,11 @@ TEST_F(StorageSafetyTest, AFileThatCannotBeReadIsToldOnceAndLeftUntouched) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         writeFile(dbFile(), c.bytes);
         desktop->messages.clear();
-        GlobalModule::MakeDBMethod();
+        GlobalModule::MakeDBMethod(*context);
         GlobalModule::LoadLauncherWinMethod(*context);
         GlobalModule::LoadLauncherWinMethod(*context); // told once, not at every try
         ASSERT_EQ(desktop->messages.size(), 1);
@@ -198,7 +198,7 @@ TEST_F(StorageSafetyTest, AFileThatCannotBeReadIsToldOnceAndLeftUntouched) {
         EXPECT_TRUE(message.contains(dbFile())) << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.engineSays), Qt::CaseInsensitive))
             << message.toStdString();
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         // Never repaired or replaced: the very bytes, and nothing written beside them.
         EXPECT_EQ(bytesOf(dbFile()), c.bytes);
         EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("VondrelaskitDB.rdb")});
@@ -210,7 +210,7 @@ TEST_F(StorageSafetyTest, DamageInsideAFileThatOpensKeepsEveryWriteAway) {
     // disk sector would leave it. Every page is checked while the windows load.
     const int page = rootPageOf30Items("sqlite_autoindex_LauncherList%");
     ASSERT_EQ(scalar(QStringLiteral("PRAGMA page_size")).toInt(), 4096);
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     ASSERT_GT(page, 1);
     const QByteArray damaged = withZeroedPage(bytesOf(dbFile()), page);
     writeFile(dbFile(), damaged);
@@ -247,7 +247,7 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
     } cases[] = {{"removed to start afresh", false}, {"replaced by another copy", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         desktop->messages.clear();
         makeDatabase();
@@ -286,7 +286,7 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
         EXPECT_EQ(w->LauncherItemArr->size(), items);
         EXPECT_EQ(desktop->messages.size(), 1);
         editor->close();
-        GlobalModule::ReleaseGlobals(); // quit
+        GlobalModule::ReleaseGlobals(*context); // quit
         if (c.replace) {
             EXPECT_EQ(bytesOf(dbFile()), copy); // the file put there is never written
             // Nor is the old file's log played into it at the next start.
@@ -297,7 +297,7 @@ TEST_F(StorageSafetyTest, AFileRemovedOrReplacedWhileRunningIsToldOnceAndNeverWr
             EXPECT_FALSE(QFile::exists(dbFile()));
             EXPECT_EQ(filesLeft(), QStringList{}); // no log or shared memory left behind
             // The next start builds "apple" afresh.
-            GlobalModule::MakeDBMethod();
+            GlobalModule::MakeDBMethod(*context);
             LauncherWin* fresh = loadWindow(0);
             ASSERT_NE(fresh, nullptr);
             EXPECT_EQ(fresh->LauncherWinName(), QStringLiteral("apple"));
@@ -319,12 +319,12 @@ TEST_F(StorageSafetyTest, ALogLeftBesideARemovedFileIsNotPlayedIntoTheNewOne) {
     const QByteArray wal = bytesOf(dbFile() + QStringLiteral("-wal"));
     const QByteArray shm = bytesOf(dbFile() + QStringLiteral("-shm"));
     ASSERT_FALSE(wal.isEmpty());
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     ASSERT_TRUE(QFile::remove(dbFile()));
     writeFile(dbFile() + QStringLiteral("-wal"), wal);
     writeFile(dbFile() + QStringLiteral("-shm"), shm);
 
-    GlobalModule::MakeDBMethod();
+    GlobalModule::MakeDBMethod(*context);
     ASSERT_NE(loadWindow(0), nullptr);
     EXPECT_EQ(column(0, "Left"), 10); // a fresh "apple", not the old run's place
     EXPECT_EQ(column(0, "Top"), 40);
@@ -336,7 +336,7 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
     const int versionPage =
         scalar(QStringLiteral("Select rootpage from sqlite_master where name='VersionList'"))
             .toInt();
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     const QByteArray whole = bytesOf(dbFile());
     ASSERT_GT(indexPage, 1);
     ASSERT_GT(versionPage, 1);
@@ -352,9 +352,9 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
         QStringList first;
         for (int start = 0; start < 5; ++start) {
             SCOPED_TRACE(start);
-            GlobalModule::ReleaseGlobals();
+            GlobalModule::ReleaseGlobals(*context);
             desktop->messages.clear();
-            GlobalModule::MakeDBMethod();
+            GlobalModule::MakeDBMethod(*context);
             GlobalModule::LoadLauncherWinMethod(*context);
             // Some starts write at once (a window manager placing a window), others not.
             if (start % 2 == 1)
@@ -362,7 +362,8 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
                     w->move(w->pos() + QPoint(1, 1));
                     w->ResizeWinSizeWriteMethod();
                 }
-            ASSERT_TRUE(waitFor([] { return !GlobalModule::DatabaseDamageWatchPending(); }));
+            ASSERT_TRUE(
+                waitFor([this] { return !GlobalModule::DatabaseDamageWatchPending(*context); }));
             QStringList seen = desktop->messages;
             for (const auto& w : GlobalModule::LauncherWinArr)
                 seen << QStringLiteral("%1: %2 items, %3")
@@ -374,7 +375,7 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
                 first = seen;
             EXPECT_EQ(seen, first);
         }
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(*context);
         EXPECT_EQ(bytesOf(dbFile()), damaged);
     }
 }
@@ -382,11 +383,11 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
 TEST_F(StorageSafetyTest, TheLogIsForWhileTheLauncherRuns) {
     makeDatabase();
     // A run that changes nothing leaves the file byte for byte as it was.
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     const QByteArray created = bytesOf(dbFile());
     ASSERT_EQ(created[18], 1); // rollback journal
     ASSERT_NE(loadWindow(0), nullptr);
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     EXPECT_EQ(bytesOf(dbFile()), created);
 
     // A change runs with a write-ahead log; a clean quit returns the file to rollback
@@ -396,7 +397,7 @@ TEST_F(StorageSafetyTest, TheLogIsForWhileTheLauncherRuns) {
     w->move(50, 60);
     w->ResizeWinSizeWriteMethod();
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     const QByteArray after = bytesOf(dbFile());
     EXPECT_EQ(after[18], 1);
     EXPECT_EQ(after[19], 1);
@@ -407,12 +408,12 @@ TEST_F(StorageSafetyTest, TheLogIsForWhileTheLauncherRuns) {
 TEST_F(StorageSafetyTest, AFolderThatCannotBeWrittenShowsTheWindowsAndTellsOnce) {
     makeDatabase();
     exec(QStringLiteral("Delete from LauncherList"));
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     const QByteArray before = bytesOf(dbFile());
     context->setDatabaseFailures([](const QString& sql) { return sql == "OPEN READ-WRITE"; });
     LauncherWin* w = loadWindow(0);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(GlobalModule::DBConnectMethod()->ReadOnly());
+    EXPECT_TRUE(GlobalModule::DBConnectMethod(*context)->ReadOnly());
     EXPECT_TRUE(desktop->messages.isEmpty());
     for (int i = 0; i < 5; ++i) {
         w->move(100 + i, 100);
@@ -423,7 +424,7 @@ TEST_F(StorageSafetyTest, AFolderThatCannotBeWrittenShowsTheWindowsAndTellsOnce)
     EXPECT_TRUE(desktop->messages[0].contains(dbFile()));
     EXPECT_TRUE(desktop->messages[0].contains(QLatin1String("readonly")))
         << desktop->messages[0].toStdString();
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(*context);
     context->setDatabaseFailures({});
     EXPECT_EQ(bytesOf(dbFile()), before);
 }
@@ -464,8 +465,8 @@ TEST_F(StorageSafetyTest, APlaceWaitsForAnotherProgramsLockWithoutFreezing) {
 
 TEST_F(StorageSafetyTest, APlaceAskedForBeforeThePagesAreCheckedWaitsForTheirVerdict) {
     makeDatabase();
-    GlobalModule::ReleaseGlobals();
-    GlobalModule::MakeDBMethod();
+    GlobalModule::ReleaseGlobals(*context);
+    GlobalModule::MakeDBMethod(*context);
     GlobalModule::LoadLauncherWinMethod(*context); // opens the file: its pages are read meanwhile
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
@@ -500,7 +501,7 @@ TEST_F(StorageSafetyTest, WindowAndItemNumbersBeyond32Bits) {
     EXPECT_EQ(column(0, "Top"), 40);
 
     // The next number after it is 2^32 + 1.
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(*context);
     EXPECT_EQ(far->GetMaxAppUIDMethod(*db), 4294967298LL);
 
     // Deleting it deletes its rows alone.
@@ -533,7 +534,7 @@ TEST_F(StorageSafetyTest, RowsOutOfRangeFromAnotherToolAreLaidOutSanely) {
         insertWindow(QString::fromLatin1(c.row));
     const auto before = [&] {
         QStringList rows;
-        auto rs = GlobalModule::DBConnectMethod()->SQLSelect(
+        auto rs = GlobalModule::DBConnectMethod(*context)->SQLSelect(
             QStringLiteral("Select IconSize, TransparentValue from LauncherWinList"));
         for (; rs && !rs->Eof(); rs->MoveNext())
             rows << rs->IdxField(1).StringValue() + '/' + rs->IdxField(2).StringValue();

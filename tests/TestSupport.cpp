@@ -111,18 +111,18 @@ QString AppTest::writeApp(const QString& fileName, const QString& name, QColor c
 }
 
 void AppTest::makeDatabase() {
-    GlobalModule::MakeDBMethod();
-    ASSERT_NE(GlobalModule::DBConnectMethod(), nullptr);
+    GlobalModule::MakeDBMethod(*context);
+    ASSERT_NE(GlobalModule::DBConnectMethod(*context), nullptr);
 }
 
 void AppTest::exec(const QString& sql) {
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(*context);
     ASSERT_NE(db, nullptr);
     ASSERT_TRUE(Succeeded(db->SQLExecute(sql))) << sql.toStdString();
 }
 
 QVariant AppTest::scalar(const QString& sql) {
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(*context);
     if (!db)
         return {};
     auto rs = db->SQLSelect(sql);

@@ -223,7 +223,7 @@ QProcessEnvironment baseEnv() {
 // A launcher set-up of its own: preferences (English, Super+Alt), and what `prepare` makes
 // (applications, a database) with the set-up's folders in place.
 Scenario launcherAt(const QString& name, int windows,
-                    const std::function<void(const QString& home)>& prepare) {
+                    const std::function<void(LauncherApp& context, const QString& home)>& prepare) {
     const QString home = scratchPath(name);
     const QString config = home + QStringLiteral("/config");
     const QString data = home + QStringLiteral("/data");
@@ -237,7 +237,7 @@ Scenario launcherAt(const QString& name, int windows,
         GlobalModule::MyPref = std::make_unique<PrefClass>();
         GlobalModule::MyPref->Language = QStringLiteral("english");
         GlobalModule::MyPref->SavePrefMethod();
-        prepare(home);
+        prepare(context, home);
     }
 
     Scenario s;
@@ -256,20 +256,20 @@ Scenario launcherAt(const QString& name, int windows,
 // applications (windows < 0), or `windows` windows of `items` items.
 Scenario launcherScenario(const QString& name, int windows, int items, int iconSize = 48,
                           int width = 640) {
-    return launcherAt(name, windows, [&](const QString& home) {
+    return launcherAt(name, windows, [&](LauncherApp& context, const QString& home) {
         if (windows < 0)
             WritePhotoApps(home + QStringLiteral("/data/applications"),
                            home + QStringLiteral("/icons"), 25);
-        GlobalModule::MakeDBMethod();
+        GlobalModule::MakeDBMethod(context);
         if (windows >= 0 &&
-            !FillWindows(*GlobalModule::DBConnectMethod(), windows, items, iconSize, width))
+            !FillWindows(*GlobalModule::DBConnectMethod(context), windows, items, iconSize, width))
             qWarning("%s: the windows could not be stored", qPrintable(name));
     });
 }
 
 // A first start: `apps` applications and no database, which the launcher makes from them.
 Scenario firstStartScenario(const QString& name, int apps) {
-    return launcherAt(name, 1, [&](const QString& home) {
+    return launcherAt(name, 1, [&](LauncherApp&, const QString& home) {
         WritePhotoApps(home + QStringLiteral("/data/applications"), home + QStringLiteral("/icons"),
                        apps);
     });
@@ -452,7 +452,7 @@ void BM_WatcherTickRealX(benchmark::State& state) {
     QCoreApplication::processEvents();
     for (auto _ : state)
         watcher->EventCheckTimer_Action();
-    GlobalModule::ReleaseGlobals();
+    GlobalModule::ReleaseGlobals(context);
 }
 
 // What each tick cost before: asking the server for the modifier state (a round trip).

@@ -46,7 +46,7 @@ constexpr Caption kLookingAtApplications{"Looking at the applications...",
                                          "응용 프로그램을 살펴보는 중..."};
 } // namespace
 
-App::App(LauncherApp& context) : m_context(context) {
+App::App(LauncherApp& context) : m_context(context), m_menuBar(context) {
     connect(&context, &AppContext::quitRequested, this,
             [](int status) { QCoreApplication::exit(status); });
     connect(&context, &AppContext::closeMenuHandlerRequested, this, &App::AddCloseMenuHandler);
@@ -89,13 +89,14 @@ void App::Event_Open() {
     // Without a folder to keep the database in there is nothing to do: said, then ended.
     if (const QString problem = GlobalModule::LauncherFolderProblem(); !problem.isEmpty()) {
         GlobalModule::MsgBox(m_context, QStringLiteral("create error!\n") + problem,
-                             [] { GlobalModule::Quit(1); });
+                             [this] { GlobalModule::Quit(m_context, 1); });
         return;
     }
     // A first start looks at every application first: the event loop runs meanwhile, and a
     // long look is shown.
     auto progress = std::make_shared<std::unique_ptr<WorkProgress>>();
     GlobalModule::MakeDBMethod(
+        m_context,
         [self = QPointer<App>(this), progress] {
             progress->reset();
             if (self)
@@ -243,7 +244,7 @@ int _Main(int argc, char** argv) {
         App app(context);
         QTimer::singleShot(0, &app, &App::Event_Open);
         status = QApplication::exec();
-        GlobalModule::ReleaseGlobals();
+        GlobalModule::ReleaseGlobals(context);
         // Dialogs still open go with the application.
         DeleteOpenDialogs();
     }

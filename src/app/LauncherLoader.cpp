@@ -22,17 +22,17 @@
 namespace GlobalModule {
 
 void LoadLauncherWinMethod(LauncherApp& context) {
-    Database* db = DBConnectMethod();
+    Database* db = DBConnectMethod(context);
     if (!db) {
         // A file that is there but cannot be opened is told, never replaced; a missing one
         // was reported by its creation.
         if (FolderItem(DatabaseFilePath()).Exists())
-            ReportUnreadableDatabase(DBConnectError());
+            ReportUnreadableDatabase(context, DBConnectError(context));
         return;
     }
     LauncherStore::WindowRows stored = LauncherStore::ReadWindows(*db);
     if (!stored.result) {
-        ReportUnreadableDatabase(stored.result.ErrorMessage());
+        ReportUnreadableDatabase(context, stored.result.ErrorMessage());
         return;
     }
     LauncherWinArr.clear();
@@ -74,7 +74,7 @@ void LoadLauncherWinMethod(LauncherApp& context) {
     // The watcher decides now, not at its next tick: with the key held the windows show at
     // once.
     context.watcher().EventCheckTimer_Action();
-    WatchDatabaseDamage();
+    WatchDatabaseDamage(context);
 }
 
 } // namespace GlobalModule

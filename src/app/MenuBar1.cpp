@@ -1,14 +1,15 @@
 #include "app/MenuBar1.h"
 
 #include "shared/GlobalModule.h"
+#include "store/AppContext.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTextEdit>
 
-MenuBar1::MenuBar1() {
-    Untitled0();
+MenuBar1::MenuBar1(AppContext& context) {
+    Untitled0(context);
     Untitled1();
 }
 
@@ -22,7 +23,7 @@ QAction* MenuBar1::add(QMenu* menu, const QString& name, const QString& caption,
     return a;
 }
 
-void MenuBar1::Untitled0() {
+void MenuBar1::Untitled0(AppContext& context) {
     QMenu* file = m_bar.addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
     file->menuAction()->setObjectName(QStringLiteral("FileMenu"));
@@ -36,7 +37,8 @@ void MenuBar1::Untitled0() {
         add(file, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
     connect(
-        quit, &QAction::triggered, this, [] { GlobalModule::Quit(0); }, Qt::QueuedConnection);
+        quit, &QAction::triggered, this, [&context] { GlobalModule::Quit(context, 0); },
+        Qt::QueuedConnection);
     add(file, QStringLiteral("AboutMenu"), QStringLiteral("About Vondrelaskit..."), {})
         ->setMenuRole(QAction::AboutRole);
     add(file, QStringLiteral("PrefMenu"), QStringLiteral("Preferences..."), {})

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <memory>
 
+class AppContext;
 class QAction;
 
 // The application's menus, File and Edit, shown as the tray icon's menu. Items are found by
@@ -13,15 +14,15 @@ class MenuBar1 : public QObject {
 
 public:
     // The application object's (App::menuBar).
-    MenuBar1();
+    explicit MenuBar1(AppContext& context);
     QMenu* menu() { return &m_bar; }
     QAction* item(const QString& name) const;
     // Makes the shortcuts work while the window is active.
     void installShortcuts(QWidget* window);
 
 private:
-    void Untitled0(); // File
-    void Untitled1(); // Edit
+    void Untitled0(AppContext& context); // File
+    void Untitled1();                    // Edit
     QAction* add(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut);
 
     QMenu m_bar;

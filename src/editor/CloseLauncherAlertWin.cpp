@@ -116,7 +116,7 @@ CloseLauncherAlertWin::CloseLauncherAlertWin(LauncherApp& context)
 
 void CloseLauncherAlertWin::Event_Open() {
     LocalizeMethod();
-    GlobalModule::BringMeFront();
+    GlobalModule::BringMeFront(m_context);
 }
 
 void CloseLauncherAlertWin::LocalizeMethod() {
@@ -126,7 +126,7 @@ void CloseLauncherAlertWin::LocalizeMethod() {
 }
 
 void CloseLauncherAlertWin::Show() {
-    GlobalModule::ShowInFront(this);
+    GlobalModule::ShowInFront(m_context, this);
 }
 
 void CloseLauncherAlertWin::DisplayInfoMethod() {
@@ -167,7 +167,7 @@ void CloseLauncherAlertWin::CancelButton_Action() {
 }
 
 void CloseLauncherAlertWin::DeleteMethod() {
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(m_context);
     if (!db)
         return;
     // Nothing is deleted unless all is: the dialog stays open for another try.

@@ -72,7 +72,7 @@ NewLauncherWin::NewLauncherWin(LauncherApp& context)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     _CreateControls0();
-    GlobalModule::AddCloseMenuHandler(this);
+    GlobalModule::AddCloseMenuHandler(m_context, this);
     Event_Open();
 }
 
@@ -214,7 +214,7 @@ void NewLauncherWin::Event_Open() {
         TransparencyRowOf(GlobalModule::MyPref ? GlobalModule::MyPref->TransparentValue : -1);
     if (index >= 0)
         TransValuePopupMenu->setCurrentIndex(index);
-    GlobalModule::BringMeFront();
+    GlobalModule::BringMeFront(m_context);
 }
 
 void NewLauncherWin::LocalizeMethod() {
@@ -239,7 +239,7 @@ void NewLauncherWin::Show() {
                  area.y() + (area.height() - height()) / 2);
         }
     }
-    GlobalModule::ShowInFront(this);
+    GlobalModule::ShowInFront(m_context, this);
 }
 
 void NewLauncherWin::SetLauncherItemArr(AppListArray items) {
@@ -409,7 +409,7 @@ void NewLauncherWin::TransValuePopupMenu_Change() {
 }
 
 bool NewLauncherWin::ColorRectangle_MouseDown() {
-    GlobalModule::BringMeFront();
+    GlobalModule::BringMeFront(m_context);
     // The editor may be closed, and deleted, while the picker is open.
     m_context.desktop().chooseColor(
         ColorRectangle->FillColor(), QStringLiteral("Select BackPanel Color"),
@@ -469,7 +469,7 @@ void NewLauncherWin::AppListBox_DropObject(const QMimeData* data) {
 }
 
 void NewLauncherWin::AddItemMethod() {
-    GlobalModule::BringMeFront();
+    GlobalModule::BringMeFront(m_context);
     const QString title = CommonCaptions::SelectAnyItem.text();
     m_context.desktop().chooseItem(
         title, ApplicationsFolderMBS(0).AbsolutePath(),

@@ -113,7 +113,7 @@ qint64 NewLauncherWin::GetMaxLauncherWinUIDMethod(Database& db) {
 void NewLauncherWin::NewMethod() {
     if (!EditValue)
         return;
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(m_context);
     if (!db)
         return;
 

@@ -47,8 +47,8 @@ void LauncherWin::ResizeWinSizeWriteMethod() {
         return;
     // Until the verdict on the file's pages has come, the place waits too: nothing is
     // written before it, and the window does not wait for it.
-    const auto verdictAwaited = [] {
-        const Database* db = GlobalModule::DBConnectMethod();
+    const auto verdictAwaited = [this] {
+        const Database* db = GlobalModule::DBConnectMethod(m_context);
         return db && !db->DamageCheckDone();
     };
     if (!verdictAwaited() && writePlace())
@@ -63,7 +63,7 @@ void LauncherWin::ResizeWinSizeWriteMethod() {
                 return;
             }
             // A retry only looks whether the lock is gone; it never waits for it.
-            Database* db = GlobalModule::DBConnectMethod();
+            Database* db = GlobalModule::DBConnectMethod(m_context);
             if (db)
                 db->SetBusyTimeout(0);
             const bool stored = writePlace();
@@ -77,7 +77,7 @@ void LauncherWin::ResizeWinSizeWriteMethod() {
 }
 
 bool LauncherWin::writePlace() {
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(m_context);
     if (!db)
         return true;
     const Place place = m_place;
@@ -89,12 +89,12 @@ bool LauncherWin::writePlace() {
     // Stored, or told once: the same place is not tried again until it changes.
     m_rowHolds = place;
     if (!written)
-        GlobalModule::ReportUnsavedChange(written.result.ErrorMessage());
+        GlobalModule::ReportUnsavedChange(m_context, written.result.ErrorMessage());
     return true;
 }
 
 void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(m_context);
     if (!db)
         return;
     const LauncherStore::Outcome written =
@@ -103,7 +103,7 @@ void LauncherWin::UPdateViewInfoMethod(const QString& name, bool value) {
         return;
     if (!written) {
         // The window keeps showing what is stored.
-        GlobalModule::ReportUnsavedChange(written.result.ErrorMessage());
+        GlobalModule::ReportUnsavedChange(m_context, written.result.ErrorMessage());
         return;
     }
     if (TextEquals(name, LauncherWinColumn::ViewTitleMenu))
@@ -136,7 +136,7 @@ void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
 }
 
 void LauncherWin::AddItemMethod() {
-    GlobalModule::BringMeFront();
+    GlobalModule::BringMeFront(m_context);
     const FolderItem apps = ApplicationsFolderMBS(0);
     const QString title = CommonCaptions::SelectAnyItem.text();
     // The window may be deleted while the dialog is open.

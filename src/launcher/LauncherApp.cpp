@@ -23,7 +23,3 @@ CheckVisibleTimerWin& LauncherApp::watcher() {
         m_watcher.reset(new CheckVisibleTimerWin(*this));
     return *m_watcher;
 }
-
-LauncherApp* LauncherApp::current() {
-    return qobject_cast<LauncherApp*>(AppContext::current());
-}

@@ -19,8 +19,6 @@ public:
                 std::unique_ptr<WindowSystem> windowSystem = nullptr);
     ~LauncherApp() override;
 
-    // The context made last and still alive, when it is a LauncherApp.
-    static LauncherApp* current();
     // The activation-key watcher, made on first use.
     CheckVisibleTimerWin& watcher();
 

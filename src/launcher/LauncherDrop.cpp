@@ -72,7 +72,7 @@ enum class Outcome { Stored, Abandoned, Refused };
 Outcome store(
     LauncherWin& win, DroppedFile*& first, DroppedFile* end,
     const std::function<bool()>& more = [] { return true; }) {
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(win.context());
     if (!db)
         return Outcome::Abandoned;
     DroppedFile* d = first;

@@ -31,7 +31,7 @@ void LauncherWin::LoadAppLists(const std::vector<LauncherWin*>& windows, Databas
         LauncherWin& win = *windows[i];
         LauncherLoad::Result& r = results[i];
         if (!r.ok) {
-            GlobalModule::ReportUnreadableDatabase(r.error);
+            GlobalModule::ReportUnreadableDatabase(win.context(), r.error);
             continue;
         }
         if (r.items.empty()) {

@@ -116,7 +116,7 @@ bool LauncherWin::Event_ContextualMenuAction(const QString& caption) {
 void LauncherWin::Event_ContextualMenuAction(LauncherAction action) {
     switch (action) {
     case LauncherAction::NewWindow:
-        GlobalModule::BringMeFront();
+        GlobalModule::BringMeFront(m_context);
         Q_EMIT newWindowRequested();
         break;
     case LauncherAction::AddItem:

@@ -20,7 +20,7 @@ void LauncherWin::RemoveItemMethod() {
     const qint32 i = m_currSelAppIndex;
     if (i < 0 || i >= qint32(LauncherItemArr->size()))
         return;
-    Database* db = GlobalModule::DBConnectMethod();
+    Database* db = GlobalModule::DBConnectMethod(m_context);
     if (!db)
         return;
     AppMedia::EraseSound().Volume = 100;

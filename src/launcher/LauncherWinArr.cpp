@@ -14,16 +14,14 @@ std::vector<std::unique_ptr<LauncherWin>> LauncherWinArr;
 LauncherWin* AddLauncherWin(std::unique_ptr<LauncherWin> win) {
     LauncherWin* added = win.get();
     LauncherWinArr.push_back(std::move(win));
-    if (LauncherApp* context = LauncherApp::current())
-        Q_EMIT context->launcherWinAdded(added);
+    Q_EMIT added->context().launcherWinAdded(added);
     return added;
 }
 
-void ReleaseGlobals() {
+void ReleaseGlobals(LauncherApp& context) {
     LauncherWinArr.clear();
-    GlobalDB.reset();
+    ReleaseDatabase(context);
     MyPref.reset();
-    ResetDatabaseReports();
 }
 
 } // namespace GlobalModule

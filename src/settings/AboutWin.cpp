@@ -93,11 +93,11 @@ AboutWin::AboutWin(AppContext& context)
 }
 
 void AboutWin::Show() {
-    GlobalModule::ShowInFront(this);
+    GlobalModule::ShowInFront(m_context, this);
 }
 
 void AboutWin::AddMenuHandlers() {
-    GlobalModule::AddCloseMenuHandler(this);
+    GlobalModule::AddCloseMenuHandler(m_context, this);
 }
 
 void AboutWin::Event_Open() {

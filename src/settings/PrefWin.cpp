@@ -163,11 +163,11 @@ void PrefWin::SetTabOrder() {
 }
 
 void PrefWin::Show() {
-    GlobalModule::ShowInFront(this);
+    GlobalModule::ShowInFront(m_context, this);
 }
 
 void PrefWin::AddMenuHandlers() {
-    GlobalModule::AddCloseMenuHandler(this);
+    GlobalModule::AddCloseMenuHandler(m_context, this);
 }
 
 // Runs once, before the window is first shown: translucency must be set up by then.

@@ -82,7 +82,7 @@ SelectYourLanguageWin::SelectYourLanguageWin(AppContext& context)
 }
 
 void SelectYourLanguageWin::Show() {
-    GlobalModule::ShowInFront(this);
+    GlobalModule::ShowInFront(m_context, this);
 }
 
 void SelectYourLanguageWin::KoreanRadioButton_Action() {
@@ -122,12 +122,12 @@ void SelectYourLanguageWin::FinishChoiceMethod() {
     Sound& pop = AppMedia::Pop();
     pop.Volume = 100;
     pop.Play(m_context.desktop());
-    GlobalModule::LoadLauncherWindows();
+    GlobalModule::LoadLauncherWindows(m_context);
     close();
 }
 
 void SelectYourLanguageWin::CancelButton_Action() {
-    GlobalModule::Quit(0);
+    GlobalModule::Quit(m_context, 0);
 }
 
 void SelectYourLanguageWin::LocalizeMethod() {

@@ -2,17 +2,15 @@
 
 #include "store/AppContext.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace GlobalModule {
 
-void BringMeFront() {
-    if (AppContext* context = AppContext::current())
-        context->askToComeToFront();
+void BringMeFront(AppContext& context) {
+    context.askToComeToFront();
 }
 
-void ShowInFront(QWidget* window) {
+void ShowInFront(AppContext& context, QWidget* window) {
     if (!window)
         return;
     // A minimised dialog asked for again comes back: show() alone leaves a visible window
@@ -21,27 +19,20 @@ void ShowInFront(QWidget* window) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    AppContext* context = AppContext::current();
-    const bool asked = context && context->takeFrontRequest();
-    if (asked || !window->testAttribute(Qt::WA_ShowWithoutActivating))
+    if (context.takeFrontRequest() || !window->testAttribute(Qt::WA_ShowWithoutActivating))
         window->activateWindow();
 }
 
-void Quit(int status) {
-    if (AppContext* context = AppContext::current())
-        Q_EMIT context->quitRequested(status);
-    else
-        QCoreApplication::exit(status);
+void Quit(AppContext& context, int status) {
+    Q_EMIT context.quitRequested(status);
 }
 
-void AddCloseMenuHandler(QWidget* window) {
-    if (AppContext* context = AppContext::current())
-        Q_EMIT context->closeMenuHandlerRequested(window);
+void AddCloseMenuHandler(AppContext& context, QWidget* window) {
+    Q_EMIT context.closeMenuHandlerRequested(window);
 }
 
-void LoadLauncherWindows() {
-    if (AppContext* context = AppContext::current())
-        Q_EMIT context->loadLauncherWindowsRequested();
+void LoadLauncherWindows(AppContext& context) {
+    Q_EMIT context.loadLauncherWindowsRequested();
 }
 
 } // namespace GlobalModule

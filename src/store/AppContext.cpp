@@ -6,13 +6,9 @@
 #include "store/LauncherDatabase.h"
 #include "store/PrefClass.h"
 
-namespace {
-AppContext* innermost = nullptr;
-}
-
 AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop,
                        std::unique_ptr<WindowSystem> windowSystem)
-    : m_outer(innermost), m_environment(std::move(environment)),
+    : m_environment(std::move(environment)),
       m_windowSystem(windowSystem ? std::move(windowSystem) : makeRealWindowSystem()) {
     if (desktop) {
         m_desktop = std::move(desktop);
@@ -20,7 +16,6 @@ AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop
         m_modifierTracker = ModifierTracker::Make();
         m_desktop = makeRealDesktop(m_modifierTracker.get());
     }
-    innermost = this;
     m_outerEnvironment = Environment::use(&m_environment);
 }
 
@@ -28,9 +23,7 @@ AppContext::~AppContext() {
     releaseParts();
     GlobalModule::GlobalDB.reset();
     GlobalModule::MyPref.reset();
-    GlobalModule::ResetDatabaseReports();
     Environment::use(m_outerEnvironment);
-    innermost = m_outer;
 }
 
 void AppContext::releaseParts() {
@@ -39,10 +32,6 @@ void AppContext::releaseParts() {
         const std::shared_ptr<void> last = std::move(m_parts.back().second);
         m_parts.pop_back();
     }
-}
-
-AppContext* AppContext::current() {
-    return innermost;
 }
 
 void AppContext::setDatabaseFailures(Database::FailureHook hook) {

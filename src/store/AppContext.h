@@ -36,9 +36,6 @@ public:
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    // The context made last and still alive; null when none is.
-    static AppContext* current();
-
     const Environment& environment() const { return m_environment; }
     void setEnvironment(Environment environment) { m_environment = std::move(environment); }
     Desktop& desktop() const { return *m_desktop; }
@@ -71,6 +68,17 @@ public:
         return out;
     }
 
+    // The part of that kind goes, if made (the next part() makes it afresh).
+    template <class Part> void releasePart() {
+        const std::type_index kind(typeid(Part));
+        for (auto it = m_parts.begin(); it != m_parts.end(); ++it)
+            if (it->first == kind) {
+                const std::shared_ptr<void> gone = std::move(it->second);
+                m_parts.erase(it);
+                return;
+            }
+    }
+
 protected:
     // The parts go, the last made first (a context's end; a derived context's, before its own
     // members go).
@@ -85,7 +93,6 @@ Q_SIGNALS:
     void loadLauncherWindowsRequested();
 
 private:
-    AppContext* m_outer = nullptr;
     Environment m_environment;
     const Environment* m_outerEnvironment = nullptr;
     // In the order they are made; each may use those before it.

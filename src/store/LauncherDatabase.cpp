@@ -43,32 +43,33 @@ QString DatabaseFilePath() {
 }
 
 namespace {
-// The store's messages go to the desktop of the context in use.
-void tell(const QString& text) {
-    if (AppContext* context = AppContext::current())
-        MsgBox(*context, text);
-}
-
-// `prepare` behind the preparation hold of the context in use.
-std::function<void(size_t)> held(std::function<void(size_t)> prepare) {
-    if (const AppContext* context = AppContext::current())
-        return context->Held(std::move(prepare));
-    return prepare;
-}
-
 QString codeAndMessage(const DatabaseResult& r) {
     return QString::number(r.ErrorCode()) + QStringLiteral("  ") + r.ErrorMessage();
 }
 
-QString& connectError() {
-    static QString message;
-    return message;
+// The failures a test injects reach every connection the store opens.
+void takeInjectedFailures(AppContext& context, Database& db) {
+    db.SetFailureHook(context.databaseFailures());
 }
 
-// The failures a test injects reach every connection the store opens.
-void takeInjectedFailures(Database& db) {
-    if (const AppContext* context = AppContext::current())
-        db.SetFailureHook(context->databaseFailures());
+class DatabaseMaking;
+
+// What the store keeps of the database for the life of an application context: the last
+// connection error, the making under way, the reports told, the watch for the damage check.
+struct DatabaseState {
+    explicit DatabaseState(AppContext&) {}
+    ~DatabaseState() { delete damageWatch.data(); } // it watched a connection that goes too
+    QString connectError;
+    QPointer<DatabaseMaking> making;
+    bool unreadableReported = false;
+    bool unsavedReported = false;
+    bool replacedReported = false;
+    // Lives while a verdict is awaited; deleted, it takes its connection along.
+    QPointer<QObject> damageWatch;
+};
+
+DatabaseState& stateOf(AppContext& context) {
+    return context.part<DatabaseState>();
 }
 } // namespace
 
@@ -80,31 +81,31 @@ void removeBuildingFiles(const QString& path) {
 }
 
 // A commit that does not take means the file cannot hold the database.
-bool committed(Database& db) {
+bool committed(AppContext& context, Database& db) {
     if (db.Commit())
         return true;
-    tell(QStringLiteral("create error!"));
+    MsgBox(context, QStringLiteral("create error!"));
     return false;
 }
 
 // Creates the file at db's path with its schema; false when the creation failed (its
 // message already shown).
-bool createSchema(Database& db) {
+bool createSchema(AppContext& context, Database& db) {
     if (!db.CreateDatabaseFile()) {
-        tell(QStringLiteral("create error!"));
+        MsgBox(context, QStringLiteral("create error!"));
         return false;
     }
     if (!db.Connect()) {
-        tell(QStringLiteral("connect error!"));
+        MsgBox(context, QStringLiteral("connect error!"));
         return false;
     }
     // One statement at a time, each committed; a table that cannot be made ends the creation.
-    const auto made = [&db](const QString& statement, const QString& failure) {
+    const auto made = [&context, &db](const QString& statement, const QString& failure) {
         if (const DatabaseResult r = db.SQLExecute(statement); !r) {
-            tell(failure + codeAndMessage(r));
+            MsgBox(context, failure + codeAndMessage(r));
             return false;
         }
-        return committed(db);
+        return committed(context, db);
     };
     if (!made(QStringLiteral(
                   "Create Table VersionList(Version varchar not null, Primary key(Version))"),
@@ -114,8 +115,9 @@ bool createSchema(Database& db) {
     if (const DatabaseResult r =
             db.SQLExecute(QStringLiteral("Insert Into VersionList(Version) Values ('1.0')"));
         !r)
-        tell(QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
-    if (!committed(db))
+        MsgBox(context,
+               QStringLiteral("Error Occurred when Version was Inserted~!") + codeAndMessage(r));
+    if (!committed(context, db))
         return false;
     return made(QStringLiteral("Create Table LauncherWinList(LauncherWinUID Integer not null, "
                                "LauncherWinName varchar not null, Width Integer, Left Integer, "
@@ -132,8 +134,8 @@ bool createSchema(Database& db) {
 }
 
 // The items went in as one transaction: committed, the file is complete.
-bool completeDatabase(Database& db) {
-    if (!committed(db))
+bool completeDatabase(AppContext& context, Database& db) {
+    if (!committed(context, db))
         return false;
     db.Close();
     return true;
@@ -141,22 +143,23 @@ bool completeDatabase(Database& db) {
 
 // Builds the database with its schema and first-run content in the file at path; false
 // when the creation failed (its message already shown).
-bool buildDatabase(const QString& path) {
+bool buildDatabase(AppContext& context, const QString& path) {
     Database db;
-    takeInjectedFailures(db);
+    takeInjectedFailures(context, db);
     db.DatabaseFile = path;
-    return createSchema(db) && InitDefaultLoadAppleAppMethod(db) && completeDatabase(db);
+    return createSchema(context, db) && InitDefaultLoadAppleAppMethod(context, db) &&
+           completeDatabase(context, db);
 }
 
 // The building file takes the database's name, leaving nothing behind when it cannot.
-void moveIntoPlace(const QString& building, const QString& file) {
+void moveIntoPlace(AppContext& context, const QString& building, const QString& file) {
     // A log or shared memory left beside a file that is gone (removed while a run still had
     // it open) belongs to no database: played into the new one, it would bring back the old.
     for (const char* suffix : {"-wal", "-shm"})
         QFile::remove(file + QLatin1String(suffix));
     if (!RenameIntoPlace(building, file)) {
         removeBuildingFiles(building);
-        tell(QStringLiteral("create error!"));
+        MsgBox(context, QStringLiteral("create error!"));
     }
 }
 } // namespace
@@ -186,7 +189,7 @@ QString LauncherFolderProblem() {
     return {};
 }
 
-void MakeDBMethod() {
+void MakeDBMethod(AppContext& context) {
     const FolderItem folder(LauncherFolderPath());
     if (!folder.Exists())
         folder.CreateAsFolder();
@@ -197,28 +200,28 @@ void MakeDBMethod() {
     // that is killed or fails leaves no file, and the next start creates it again.
     const QString building = file.AbsolutePath() + QStringLiteral(".creating");
     removeBuildingFiles(building);
-    if (!buildDatabase(building)) {
+    if (!buildDatabase(context, building)) {
         removeBuildingFiles(building);
         return;
     }
-    moveIntoPlace(building, file.AbsolutePath());
+    moveIntoPlace(context, building, file.AbsolutePath());
 }
 
-Database* DBConnectMethod() {
+Database* DBConnectMethod(AppContext& context) {
     if (GlobalDB) {
         // Removed or replaced under us: told once, and nothing more is read or written
         // through the old file. The next start opens (or creates) the file then there.
         if (GlobalDB->FileReplaced()) {
-            ReportReplacedDatabase();
+            ReportReplacedDatabase(context);
             return nullptr;
         }
         return GlobalDB.get();
     }
     auto db = std::make_unique<Database>();
-    takeInjectedFailures(*db);
+    takeInjectedFailures(context, *db);
     db->DatabaseFile = DatabaseFilePath();
     if (const DatabaseResult r = db->Connect(); !r) {
-        connectError() = r.ErrorMessage();
+        stateOf(context).connectError = r.ErrorMessage();
         return nullptr;
     }
     db->AutoCommit = true;
@@ -227,13 +230,13 @@ Database* DBConnectMethod() {
     return GlobalDB.get();
 }
 
-QString DBConnectError() {
-    return connectError();
+QString DBConnectError(AppContext& context) {
+    return stateOf(context).connectError;
 }
 
 namespace {
 // The default window's row; false when it cannot be written (told).
-bool insertAppleWindow(Database& db) {
+bool insertAppleWindow(AppContext& context, Database& db) {
     LauncherWinRow apple;
     apple.LauncherWinUID = 0;
     apple.LauncherWinName = QStringLiteral("apple");
@@ -247,23 +250,23 @@ bool insertAppleWindow(Database& db) {
     apple.TitleTextSize = 12;
     apple.WinColor = Color2IntegerMBS(QColor(0, 0, 0)); // its transparency stays NULL
     if (!db.InsertRecord(LauncherWinColumn::Table, apple.Record())) {
-        tell(QStringLiteral("init Apple App Database Error~!"));
+        MsgBox(context, QStringLiteral("init Apple App Database Error~!"));
         return false;
     }
-    return committed(db);
+    return committed(context, db);
 }
 
 // A full disk or a failing file ends the whole creation, not one entry.
-void tellFillFailed() {
-    tell(QStringLiteral("create error!"));
+void tellFillFailed(AppContext& context) {
+    MsgBox(context, QStringLiteral("create error!"));
 }
 } // namespace
 
-bool InitDefaultLoadAppleAppMethod(Database& db) {
-    if (!insertAppleWindow(db))
+bool InitDefaultLoadAppleAppMethod(AppContext& context, Database& db) {
+    if (!insertAppleWindow(context, db))
         return false;
-    if (!InitLoadAppleAppMethod(db)) {
-        tellFillFailed();
+    if (!InitLoadAppleAppMethod(context, db)) {
+        tellFillFailed(context);
         return false;
     }
     return true;
@@ -309,14 +312,16 @@ void lookAt(AppleEntry& e) {
 // The applications for "apple", in ID order: looked at on the pool, written in their order.
 class AppleFill {
 public:
-    AppleFill(QObject* receiver = nullptr, std::function<void()> progressed = {})
-        : m_entries(std::make_shared<std::vector<AppleEntry>>()) {
+    explicit AppleFill(AppContext& context, QObject* receiver = nullptr,
+                       std::function<void()> progressed = {})
+        : m_context(context), m_entries(std::make_shared<std::vector<AppleEntry>>()) {
         // Every applications folder merged, one entry per desktop-file ID, in ID order.
         for (FolderItem& entry : ApplicationEntries())
             m_entries->emplace_back().entry = std::move(entry);
         m_work = std::make_unique<InOrderWork>(
-            m_entries->size(), held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }),
-            receiver, std::move(progressed));
+            m_entries->size(),
+            context.Held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }), receiver,
+            std::move(progressed));
     }
     // Every application has an icon of its own: what was kept while they were looked at
     // serves nothing after, and goes with the entries.
@@ -360,12 +365,13 @@ public:
             if (r.FileFailed())
                 return false;
             if (!r)
-                tell(e.entry.Name() + QStringLiteral(" add error~!"));
+                MsgBox(m_context, e.entry.Name() + QStringLiteral(" add error~!"));
         }
         return true;
     }
 
 private:
+    AppContext& m_context;
     std::shared_ptr<std::vector<AppleEntry>> m_entries;
     std::unique_ptr<InOrderWork> m_work;
     size_t m_written = 0;
@@ -379,10 +385,10 @@ constexpr qint64 kCommitEveryMs = 500;
 // The database made without holding up the event loop, a step at a time.
 class DatabaseMaking : public QObject {
 public:
-    DatabaseMaking(std::function<void()> done, std::function<void(int, int)> progress)
-        : QObject(AppContext::current() ? static_cast<QObject*>(AppContext::current())
-                                        : QCoreApplication::instance()),
-          m_done(std::move(done)), m_progress(std::move(progress)) {}
+    DatabaseMaking(AppContext& context, std::function<void()> done,
+                   std::function<void(int, int)> progress)
+        : QObject(&context), m_context(context), m_done(std::move(done)),
+          m_progress(std::move(progress)) {}
 
     // False when there is nothing to make or its making has failed already.
     bool begin() {
@@ -394,14 +400,14 @@ public:
             return false;
         m_building = m_file + QStringLiteral(".creating");
         removeBuildingFiles(m_building);
-        takeInjectedFailures(m_db);
+        takeInjectedFailures(m_context, m_db);
         m_db.DatabaseFile = m_building;
-        if (!createSchema(m_db) || !insertAppleWindow(m_db)) {
+        if (!createSchema(m_context, m_db) || !insertAppleWindow(m_context, m_db)) {
             removeBuildingFiles(m_building);
             return false;
         }
         m_sinceCommit.start();
-        m_fill = std::make_unique<AppleFill>(this, [this] { step(); });
+        m_fill = std::make_unique<AppleFill>(m_context, this, [this] { step(); });
         QTimer::singleShot(0, this, [this] { step(); }); // also when there is nothing to look at
         return true;
     }
@@ -421,18 +427,18 @@ private:
             m_progress(int(m_fill->Written()), int(m_fill->Count()));
         m_stepping = false;
         if (!written) {
-            tellFillFailed();
+            tellFillFailed(m_context);
             end(false);
             return;
         }
         if (m_fill->Complete()) {
-            end(completeDatabase(m_db));
+            end(completeDatabase(m_context, m_db));
             return;
         }
         // The file is not in place before it is complete: committed in parts, the written
         // rows go to the disk as they come instead of all in one long step at the end.
         if (m_sinceCommit.elapsed() >= kCommitEveryMs) {
-            if (!committed(m_db)) {
+            if (!committed(m_context, m_db)) {
                 end(false);
                 return;
             }
@@ -446,7 +452,7 @@ private:
         m_ended = true;
         m_fill.reset();
         if (built)
-            moveIntoPlace(m_building, m_file);
+            moveIntoPlace(m_context, m_building, m_file);
         else
             removeBuildingFiles(m_building);
         const auto done = std::move(m_done);
@@ -455,6 +461,7 @@ private:
             done();
     }
 
+    AppContext& m_context;
     std::function<void()> m_done;
     std::function<void(int, int)> m_progress;
     QString m_file, m_building;
@@ -465,14 +472,13 @@ private:
     QElapsedTimer m_sinceCommit;
 };
 
-QPointer<DatabaseMaking> making;
-
 } // namespace
 
-void MakeDBMethod(std::function<void()> done, std::function<void(int, int)> progress) {
-    auto* m = new DatabaseMaking(done, std::move(progress));
+void MakeDBMethod(AppContext& context, std::function<void()> done,
+                  std::function<void(int, int)> progress) {
+    auto* m = new DatabaseMaking(context, done, std::move(progress));
     if (m->begin()) {
-        making = m;
+        stateOf(context).making = m;
         return;
     }
     delete m;
@@ -480,12 +486,13 @@ void MakeDBMethod(std::function<void()> done, std::function<void(int, int)> prog
         done();
 }
 
-bool DatabaseBeingMade() {
+bool DatabaseBeingMade(AppContext& context) {
+    const QPointer<DatabaseMaking>& making = stateOf(context).making;
     return making && !making->ended();
 }
 
-bool InitLoadAppleAppMethod(Database& db) {
-    AppleFill fill;
+bool InitLoadAppleAppMethod(AppContext& context, Database& db) {
+    AppleFill fill(context);
     while (!fill.Complete()) {
         fill.WaitForMore();
         if (!fill.Write(db, [] { return true; }))
@@ -495,38 +502,36 @@ bool InitLoadAppleAppMethod(Database& db) {
 }
 
 namespace {
-bool unreadableReported = false;
-bool unsavedReported = false;
-bool replacedReported = false;
-
 // The first report of its kind: what went wrong, the file, the engine's words.
-void reportOnce(bool& reported, const QString& korean, const QString& english,
+void reportOnce(AppContext& context, bool& reported, const QString& korean, const QString& english,
                 const QString& engineMessage) {
     if (reported)
         return;
     reported = true;
-    tell((IsKorean() ? korean : english) + QLatin1Char('\n') + DatabaseFilePath() +
-         QLatin1Char('\n') + engineMessage);
+    MsgBox(context, (IsKorean() ? korean : english) + QLatin1Char('\n') + DatabaseFilePath() +
+                        QLatin1Char('\n') + engineMessage);
 }
 } // namespace
 
-void ReportUnreadableDatabase(const QString& engineMessage) {
-    reportOnce(unreadableReported, QStringLiteral("런쳐 데이타베이스를 읽을 수 없습니다:"),
+void ReportUnreadableDatabase(AppContext& context, const QString& engineMessage) {
+    reportOnce(context, stateOf(context).unreadableReported,
+               QStringLiteral("런쳐 데이타베이스를 읽을 수 없습니다:"),
                QStringLiteral("The launcher database cannot be read:"), engineMessage);
 }
 
-void ReportUnsavedChange(const QString& engineMessage) {
+void ReportUnsavedChange(AppContext& context, const QString& engineMessage) {
+    DatabaseState& state = stateOf(context);
     // A damaged file whose rows could not be read was told as such already.
-    if (unreadableReported && GlobalDB && GlobalDB->DamageCheckDone() &&
+    if (state.unreadableReported && GlobalDB && GlobalDB->DamageCheckDone() &&
         !GlobalDB->Damage().isEmpty())
         return;
-    reportOnce(unsavedReported,
+    reportOnce(context, state.unsavedReported,
                QStringLiteral("런쳐 데이타베이스에 바뀐 내용을 저장할 수 없습니다:"),
                QStringLiteral("Changes cannot be stored in the launcher database:"), engineMessage);
 }
 
-void ReportReplacedDatabase() {
-    reportOnce(replacedReported,
+void ReportReplacedDatabase(AppContext& context) {
+    reportOnce(context, stateOf(context).replacedReported,
                QStringLiteral("런쳐가 실행되는 중에 런쳐 데이타베이스가 지워지거나 바뀌었습니다. "
                               "다시 시작할 때까지 아무것도 저장되지 않습니다:"),
                QStringLiteral("The launcher database was removed or replaced while the launcher "
@@ -534,26 +539,27 @@ void ReportReplacedDatabase() {
                QStringLiteral("the file is no longer the one the launcher opened"));
 }
 
-namespace {
-// Lives while a verdict is awaited; deleted, it takes its connection along.
-QPointer<QObject> damageWatch;
-} // namespace
-
-bool DatabaseDamageWatchPending() {
-    return !damageWatch.isNull();
+void ReleaseDatabase(AppContext& context) {
+    GlobalDB.reset();
+    context.releasePart<DatabaseState>();
 }
 
-void WatchDatabaseDamage() {
+bool DatabaseDamageWatchPending(AppContext& context) {
+    return !stateOf(context).damageWatch.isNull();
+}
+
+void WatchDatabaseDamage(AppContext& context) {
+    QPointer<QObject>& damageWatch = stateOf(context).damageWatch;
     delete damageWatch.data();
     if (!GlobalDB)
         return;
-    damageWatch = new QObject(QCoreApplication::instance());
-    const auto told = [] {
-        damageWatch->deleteLater();
-        damageWatch = nullptr;
+    damageWatch = new QObject(&context);
+    const auto told = [&context, watch = damageWatch.data()] {
+        watch->deleteLater();
+        stateOf(context).damageWatch = nullptr;
         if (GlobalDB)
             if (const QString damage = GlobalDB->Damage(); !damage.isEmpty())
-                ReportUnsavedChange(damage);
+                ReportUnsavedChange(context, damage);
     };
     // Told from the event loop in either case: never inside the caller, nor inside a write.
     if (GlobalDB->DamageCheckDone())
@@ -561,13 +567,6 @@ void WatchDatabaseDamage() {
     else
         QObject::connect(&GlobalDB->Notices(), &DatabaseNotices::DamageCheckDone, damageWatch,
                          told);
-}
-
-void ResetDatabaseReports() {
-    unreadableReported = false;
-    unsavedReported = false;
-    replacedReported = false;
-    delete damageWatch.data(); // it watched a connection that is gone
 }
 
 } // namespace GlobalModule

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class AppContext;
 class Database;
 
 namespace GlobalModule {
@@ -18,36 +19,39 @@ QString LauncherFolderProblem();
 
 // Creates the database with its schema and the default "apple" window when the file does
 // not exist yet; an existing file is never touched.
-void MakeDBMethod();
+void MakeDBMethod(AppContext& context);
 // The same without holding up the event loop: the applications are looked at on the pool and
 // written a few at a time between events. `done` runs once the file is in place or its
 // creation has failed (told), at once when there was nothing to make; `progress(written,
 // total)` is told as the entries are written.
-void MakeDBMethod(std::function<void()> done, std::function<void(int, int)> progress = {});
+void MakeDBMethod(AppContext& context, std::function<void()> done,
+                  std::function<void(int, int)> progress = {});
 // A making of the database is under way.
-bool DatabaseBeingMade();
+bool DatabaseBeingMade(AppContext& context);
 // The shared connection, opened on first use; null when it cannot be opened (the next call
 // tries again).
-Database* DBConnectMethod();
+Database* DBConnectMethod(AppContext& context);
 // The engine's message for the last connection that could not be opened.
-QString DBConnectError();
+QString DBConnectError(AppContext& context);
 // Write the default window and its items into the database being created; false when the
 // creation as a whole failed (the message is shown).
-bool InitDefaultLoadAppleAppMethod(Database& db);
+bool InitDefaultLoadAppleAppMethod(AppContext& context, Database& db);
 // False when the file as a whole failed (a full disk): the creation ends.
-bool InitLoadAppleAppMethod(Database& db);
+bool InitLoadAppleAppMethod(AppContext& context, Database& db);
 
 // A database file that cannot be opened or read, and a change that cannot be stored, are
-// each told once per run, naming the file and the engine's message; never repeated on
-// every move.
-void ReportUnreadableDatabase(const QString& engineMessage);
-void ReportUnsavedChange(const QString& engineMessage);
-void ReportReplacedDatabase();
+// each told once per run (per application context), naming the file and the engine's message; never
+// repeated on every move.
+void ReportUnreadableDatabase(AppContext& context, const QString& engineMessage);
+void ReportUnsavedChange(AppContext& context, const QString& engineMessage);
+void ReportReplacedDatabase(AppContext& context);
 // Tells, once the reading of every page that the shared connection started has ended, when
 // it found the file damaged: at every start the same, whether or not anything was written
 // meanwhile. Nothing is told twice for a file whose rows could not be read at all.
-void WatchDatabaseDamage();
-bool DatabaseDamageWatchPending();
-void ResetDatabaseReports();
+void WatchDatabaseDamage(AppContext& context);
+bool DatabaseDamageWatchPending(AppContext& context);
+// The end of a run: the shared connection closes, and what was told or watched of it is
+// forgotten.
+void ReleaseDatabase(AppContext& context);
 
 } // namespace GlobalModule
