@@ -65,7 +65,8 @@ void BM_ThemedIconAt128(benchmark::State& state) {
                             QStringLiteral("no-such-icon-anywhere")};
     for (auto _ : state)
         for (const QString& name : names)
-            benchmark::DoNotOptimize(ThemedIconImage(name, 128));
+            benchmark::DoNotOptimize(
+                env.context->icons().itemIcons().theme().ThemedIconImage(name, 128));
     state.counters["per_icon"] =
         benchmark::Counter(double(names.size()), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);

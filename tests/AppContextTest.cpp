@@ -10,6 +10,7 @@
 #include "shared/DialogSupport.h"
 #include "shared/GlobalModule.h"
 #include "store/Globals.h"
+#include "store/IconHelpers.h"
 #include "store/LauncherDatabase.h"
 #include "store/PrefClass.h"
 
@@ -103,6 +104,19 @@ TEST_F(AppContextTest, ContextsMadeOneAfterAnotherShareNothing) {
          [](LauncherApp& second, RecordingDesktop& desktop) {
              GlobalModule::ReportUnsavedChange(second, QStringLiteral("disk full"));
              EXPECT_EQ(desktop.messages.size(), 1);
+         }},
+        {"an icon lookup kept",
+         [](LauncherApp& first, RecordingDesktop&) {
+             IconTheme& theme = first.icons().itemIcons().theme();
+             EXPECT_TRUE(theme.ThemedIconImage(QStringLiteral("no-such-icon"), 48).isNull());
+             EXPECT_TRUE(theme.ThemedIconImage(QStringLiteral("no-such-icon"), 48).isNull());
+             EXPECT_EQ(theme.LookupCounts().searches, 1);
+         },
+         [](LauncherApp& second, RecordingDesktop&) {
+             IconTheme& theme = second.icons().itemIcons().theme();
+             EXPECT_EQ(theme.LookupCounts().searches, 0);
+             EXPECT_TRUE(theme.ThemedIconImage(QStringLiteral("no-such-icon"), 48).isNull());
+             EXPECT_EQ(theme.LookupCounts().searches, 1);
          }},
         {"the watcher", [](LauncherApp& first, RecordingDesktop&) { first.watcher().Show(); },
          [](LauncherApp& second, RecordingDesktop&) {

@@ -80,11 +80,11 @@ protected:
             item.Column(QStringLiteral("AppName"), f.DisplayName());
             item.Column(QStringLiteral("AppPath"), f.AbsolutePath());
             item.Column(QStringLiteral("Icon"),
-                        GlobalModule::StoredIconText(
-                            GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("icon"))));
+                        context->icons().StoredIconText(
+                            context->icons().GetIconImageMethod(f, 128, QStringLiteral("icon"))));
             item.Column(QStringLiteral("IconMask"),
-                        GlobalModule::StoredIconText(
-                            GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("mask"))));
+                        context->icons().StoredIconText(
+                            context->icons().GetIconImageMethod(f, 128, QStringLiteral("mask"))));
             EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherList"), item)));
         }
         return loadWindow(r.uid);

@@ -142,7 +142,7 @@ TEST_F(EditorListTest, ARowsIconIsDecodedOnceAndFollowsAChangedPicture) {
     EXPECT_GT(qRed(centre(first)), 200);
     // Another picture for the item, told by its model: the row shows it.
     QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
-    const MaskedPicture blue = GlobalModule::GetIconAndMaskMethod(
+    const MaskedPicture blue = context->icons().GetIconAndMaskMethod(
         FolderItem(writeApp("b.desktop", "Beta", Qt::blue)), 128);
     w->LauncherItemArr()->updateItem(0, [&blue](AppListClass& item) {
         item.Icon = blue.image;

@@ -55,11 +55,11 @@ protected:
             rec.Column(QStringLiteral("AppName"), f.DisplayName());
             rec.Column(QStringLiteral("AppPath"), f.AbsolutePath());
             rec.Column(QStringLiteral("Icon"),
-                       GlobalModule::StoredIconText(
-                           GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("icon"))));
+                       context->icons().StoredIconText(
+                           context->icons().GetIconImageMethod(f, 128, QStringLiteral("icon"))));
             rec.Column(QStringLiteral("IconMask"),
-                       GlobalModule::StoredIconText(
-                           GlobalModule::GetIconImageMethod(f, 128, QStringLiteral("mask"))));
+                       context->icons().StoredIconText(
+                           context->icons().GetIconImageMethod(f, 128, QStringLiteral("mask"))));
             EXPECT_TRUE(Succeeded(db->InsertRecord(QStringLiteral("LauncherList"), rec)));
         }
         LauncherWin* lw = loadWindow(3);

@@ -12,7 +12,6 @@
 
 namespace {
 
-using GlobalModule::GetIconImageMethod;
 using GlobalModule::GetImageFreeSizeMethod;
 
 class IconHelpersTest : public AppTest {};
@@ -93,18 +92,19 @@ TEST_F(IconHelpersTest, DesktopEntryIconIsItsPicture) {
         QStringLiteral("[Desktop Entry]\nType=Application\nName=Half\nExec=/bin/true\nIcon=%1\n")
             .arg(iconPath)));
 
-    const QImage icon = GetIconImageMethod(entry, 128, QStringLiteral("icon"));
+    const QImage icon = context->icons().GetIconImageMethod(entry, 128, QStringLiteral("icon"));
     ASSERT_EQ(icon.size(), QSize(128, 128));
     EXPECT_EQ(pixelAt(icon, 20, 64), qRgb(0, 0, 255));
     EXPECT_EQ(pixelAt(icon, 110, 64), qRgb(255, 255, 255)); // transparent parts on white
 
-    const QImage mask = GetIconImageMethod(entry, 128, QStringLiteral("mask"));
+    const QImage mask = context->icons().GetIconImageMethod(entry, 128, QStringLiteral("mask"));
     ASSERT_EQ(mask.size(), QSize(128, 128));
     EXPECT_EQ(pixelAt(mask, 20, 64), qRgb(0, 0, 0));
     EXPECT_EQ(pixelAt(mask, 110, 64), qRgb(255, 255, 255));
 
-    EXPECT_TRUE(GetIconImageMethod(entry, 128, QStringLiteral("picture")).isNull());
-    EXPECT_TRUE(GetIconImageMethod(entry, 128, QString()).isNull());
+    EXPECT_TRUE(
+        context->icons().GetIconImageMethod(entry, 128, QStringLiteral("picture")).isNull());
+    EXPECT_TRUE(context->icons().GetIconImageMethod(entry, 128, QString()).isNull());
 }
 
 TEST_F(IconHelpersTest, EveryExistingItemGetsAPicture) {
@@ -122,7 +122,8 @@ TEST_F(IconHelpersTest, EveryExistingItemGetsAPicture) {
           scratch(QStringLiteral("folder")), unknownIcon, broken}) {
         SCOPED_TRACE(path.toStdString());
         for (const char* kind : {"icon", "mask"}) {
-            const QImage img = GetIconImageMethod(FolderItem(path), 128, QLatin1String(kind));
+            const QImage img =
+                context->icons().GetIconImageMethod(FolderItem(path), 128, QLatin1String(kind));
             EXPECT_EQ(img.size(), QSize(128, 128)) << kind;
         }
     }

@@ -19,6 +19,8 @@ namespace {
 // Fixture icon themes under $XDG_DATA_DIRS/icons, written out in each test.
 class IconThemeTest : public AppTest {
 protected:
+    ItemIcons& icons() { return context->icons().itemIcons(); }
+    IconTheme& theme() { return icons().theme(); }
     QString dataDir() const { return scratch(QStringLiteral("data")); }
 
     // A theme whose folders are given as "48x48/apps:48:Fixed" (path, size, type).
@@ -58,7 +60,7 @@ protected:
             QStringLiteral("[Desktop Entry]\nType=Application\nName=Probe\nExec=/bin/true\n"
                            "Icon=%1\n")
                 .arg(icon));
-        const QImage image = IconImageMBS(FolderItem(path), 128);
+        const QImage image = icons().IconImageMBS(FolderItem(path), 128);
         EXPECT_EQ(image.size(), QSize(128, 128));
         EXPECT_EQ(image.devicePixelRatio(), 1.0);
         if (image.isNull())
@@ -100,8 +102,8 @@ protected:
 TEST_F(IconThemeTest, ConfiguredThemeThenItsParentsThenAdwaitaThenHicolor) {
     writeStandardThemes();
     configureGtkTheme(QStringLiteral("Fixture"));
-    EXPECT_EQ(ConfiguredIconTheme(), QStringLiteral("Fixture"));
-    EXPECT_EQ(IconThemeChain(),
+    EXPECT_EQ(theme().ConfiguredIconTheme(), QStringLiteral("Fixture"));
+    EXPECT_EQ(theme().IconThemeChain(),
               (QStringList{QStringLiteral("Fixture"), QStringLiteral("Parent"),
                            QStringLiteral("Adwaita"), QStringLiteral("hicolor")}));
     const QString file = writePng(scratch(QStringLiteral("own.png")), 16, 16, Qt::gray);
@@ -128,7 +130,7 @@ TEST_F(IconThemeTest, ConfiguredThemeThenItsParentsThenAdwaitaThenHicolor) {
 
 TEST_F(IconThemeTest, AdwaitaServesWhenNoThemeIsConfigured) {
     writeStandardThemes();
-    EXPECT_FALSE(IconThemeChain().contains(QStringLiteral("Fixture")));
+    EXPECT_FALSE(theme().IconThemeChain().contains(QStringLiteral("Fixture")));
     EXPECT_EQ(entryIconColour(QStringLiteral("adwaita-only")), qRgb(255, 0, 0));
     EXPECT_EQ(entryIconColour(QStringLiteral("everywhere")), qRgb(255, 0, 0));
     EXPECT_EQ(entryIconColour(QStringLiteral("configured-only")), QColor(Qt::darkCyan).rgb());
@@ -137,7 +139,7 @@ TEST_F(IconThemeTest, AdwaitaServesWhenNoThemeIsConfigured) {
 TEST_F(IconThemeTest, AConfiguredThemeThatIsNotInstalledIsPassedOver) {
     writeStandardThemes();
     configureGtkTheme(QStringLiteral("Missing"));
-    EXPECT_NE(ConfiguredIconTheme(), QStringLiteral("Missing"));
+    EXPECT_NE(theme().ConfiguredIconTheme(), QStringLiteral("Missing"));
     EXPECT_EQ(entryIconColour(QStringLiteral("adwaita-only")), qRgb(255, 0, 0));
 }
 
@@ -180,7 +182,7 @@ TEST_F(IconThemeTest, ScalableThemesDraw) {
     const QString path = writeDesktopEntry(
         QStringLiteral("drawn.desktop"),
         QStringLiteral("[Desktop Entry]\nType=Application\nName=D\nExec=/bin/true\nIcon=drawn\n"));
-    const QImage image = IconImageMBS(FolderItem(path), 128);
+    const QImage image = icons().IconImageMBS(FolderItem(path), 128);
     ASSERT_EQ(image.size(), QSize(128, 128));
     // Drawn at 128: the square reaches from 4/48 to 44/48 of the edge, crisp at its corner.
     EXPECT_EQ(pixelAt(image, 64, 64), qRgb(0, 0, 255));
@@ -205,17 +207,17 @@ TEST_F(IconThemeTest, AnIconPathNamingAFifoIsSkipped) {
 TEST_F(IconThemeTest, LookupsAreKeptUntilTheThemeSettingChanges) {
     writeStandardThemes();
     configureGtkTheme(QStringLiteral("Fixture"));
-    EXPECT_EQ(IconThemeChain().value(0), QStringLiteral("Fixture"));
+    EXPECT_EQ(theme().IconThemeChain().value(0), QStringLiteral("Fixture"));
     // A name no theme has: searched once, and the miss is kept.
-    const IconLookupCounts before = IconLookupCountsSoFar();
-    EXPECT_TRUE(ThemedIconImage(QStringLiteral("late-icon"), 128).isNull());
-    EXPECT_TRUE(ThemedIconImage(QStringLiteral("late-icon"), 128).isNull());
-    EXPECT_EQ(IconLookupCountsSoFar().searches - before.searches, 1);
+    const IconLookupCounts before = theme().LookupCounts();
+    EXPECT_TRUE(theme().ThemedIconImage(QStringLiteral("late-icon"), 128).isNull());
+    EXPECT_TRUE(theme().ThemedIconImage(QStringLiteral("late-icon"), 128).isNull());
+    EXPECT_EQ(theme().LookupCounts().searches - before.searches, 1);
     // Installed, then the desktop switches theme: the change is noticed and the icon found.
     writeIcon(QStringLiteral("Parent"), QStringLiteral("48x48/apps"), QStringLiteral("late-icon"),
               48, Qt::blue);
     configureGtkTheme(QStringLiteral("Parent"));
-    EXPECT_EQ(IconThemeChain().value(0), QStringLiteral("Parent"));
+    EXPECT_EQ(theme().IconThemeChain().value(0), QStringLiteral("Parent"));
     EXPECT_EQ(entryIconColour(QStringLiteral("late-icon")), qRgb(0, 0, 255));
 }
 
@@ -223,18 +225,18 @@ TEST_F(IconThemeTest, EachDistinctIconIsLookedUpAndDecodedOnce) {
     writeStandardThemes();
     configureGtkTheme(QStringLiteral("Fixture"));
     // Ten entries naming two icons: each icon serves all that name it.
-    const IconLookupCounts before = IconLookupCountsSoFar();
+    const IconLookupCounts before = theme().LookupCounts();
     for (int i = 0; i < 10; ++i) {
         const QString entry = writeDesktopEntry(
             QStringLiteral("app%1.desktop").arg(i),
             QStringLiteral("[Desktop Entry]\nType=Application\nName=A\nExec=/bin/true\nIcon=%1\n")
                 .arg(QLatin1String(i % 2 ? "adwaita-only" : "inherited-only")));
         // The picture and its mask from one lookup, the same as asked for apart.
-        const IconAndMask both = IconAndMaskMBS(FolderItem(entry), 128);
+        const IconAndMask both = icons().IconAndMaskMBS(FolderItem(entry), 128);
         EXPECT_EQ(pixelAt(both.icon, 64, 64), i % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
-        EXPECT_EQ(both.mask, IconMaskMBS(FolderItem(entry), 128));
+        EXPECT_EQ(both.mask, icons().IconMaskMBS(FolderItem(entry), 128));
     }
-    const IconLookupCounts after = IconLookupCountsSoFar();
+    const IconLookupCounts after = theme().LookupCounts();
     EXPECT_EQ(after.searches - before.searches, 2);
     EXPECT_EQ(after.decodes - before.decodes, 2);
 }
@@ -243,7 +245,7 @@ TEST_F(IconThemeTest, ItemsWithoutAThemedIconStillFillTheirSquare) {
     // No theme at all: the platform's generic file icon, taken at 128 real pixels.
     const QString file = scratch(QStringLiteral("notes.txt"));
     writeFile(file, "text\n");
-    const QImage image = IconImageMBS(FolderItem(file), 128);
+    const QImage image = icons().IconImageMBS(FolderItem(file), 128);
     ASSERT_EQ(image.size(), QSize(128, 128));
     EXPECT_EQ(image.devicePixelRatio(), 1.0);
     QRect drawn;

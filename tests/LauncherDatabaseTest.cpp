@@ -10,6 +10,7 @@
 #include "platform/ItemIcons.h"
 #include "platform/PictureCodecs.h"
 #include "shared/GlobalModule.h"
+#include "store/IconHelpers.h"
 #include "store/LauncherDatabase.h"
 #include "store/LauncherRows.h"
 
@@ -281,14 +282,15 @@ TEST_F(LauncherDatabaseTest, AFirstRunKeepsNoneOfTheIconsItDecoded) {
     for (int i = 0; i < 3; ++i)
         entries << writeApp(QStringLiteral("app%1.desktop").arg(i), QStringLiteral("App %1").arg(i),
                             QColor::fromHsv(i * 100, 200, 200));
-    const qint64 before = IconLookupCountsSoFar().decodes;
+    const qint64 before = context->icons().itemIcons().theme().LookupCounts().decodes;
     GlobalModule::MakeDBMethod(*context, [] {}, {});
     ASSERT_TRUE(waitUntil([this] { return !GlobalModule::DatabaseBeingMade(*context); }));
     ASSERT_EQ(items().size(), 3u);
-    EXPECT_EQ(IconLookupCountsSoFar().decodes - before, 3);
+    EXPECT_EQ(context->icons().itemIcons().theme().LookupCounts().decodes - before, 3);
     for (const QString& entry : entries)
-        EXPECT_FALSE(IconAndMaskMBS(FolderItem(entry), 128).icon.isNull());
-    EXPECT_EQ(IconLookupCountsSoFar().decodes - before, 6);
+        EXPECT_FALSE(
+            context->icons().itemIcons().IconAndMaskMBS(FolderItem(entry), 128).icon.isNull());
+    EXPECT_EQ(context->icons().itemIcons().theme().LookupCounts().decodes - before, 6);
 }
 
 TEST_F(LauncherDatabaseTest, FirstRunTakesOnlyTheEntriesTheMenusShowOnThisDesktop) {

@@ -37,10 +37,10 @@ protected:
             QStringLiteral("LauncherList"), rec)));
     }
     // A 128-pixel red picture, stored as the first run stores icons.
-    static QString redIconText() {
+    QString redIconText() {
         QImage red(128, 128, QImage::Format_RGB32);
         red.fill(Qt::red);
-        return GlobalModule::StoredIconText(red);
+        return context->icons().StoredIconText(red);
     }
     QString file(const QString& name) {
         const QString path = scratch(name);

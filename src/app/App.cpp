@@ -24,6 +24,7 @@
 #include "shared/DialogSupport.h"
 #include "shared/GlobalModule.h"
 #include "shared/WorkProgress.h"
+#include "store/IconHelpers.h"
 #include "store/LauncherDatabase.h"
 #include "store/PrefClass.h"
 
@@ -221,7 +222,6 @@ int _Main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vondrelaskit"));
     QApplication::setQuitOnLastWindowClosed(false);
     SilenceAudioBackEndChatter();
-    SetUpIconTheme();
     EndWithTheDisplay();
 
     // SIGINT, SIGTERM and SIGHUP end the event loop like Quit, within a second whatever is open.
@@ -238,6 +238,8 @@ int _Main(int argc, char** argv) {
 
     FileTypes::_Initialize();
     LauncherApp context(Environment::FromProcess());
+    // Before any icon is asked for.
+    context.icons().itemIcons().theme().SetUpIconTheme();
     WireStartUp(context);
     int status = 0;
     {

@@ -452,7 +452,7 @@ void NewLauncherWin::DropAppMethod(const FolderItem& f) {
         item->AppSEQ = AppListBox->ListCount() + 1;
         item->AppName = f.DisplayName();
         item->AppPath = f.AbsolutePath();
-        const MaskedPicture pictures = GlobalModule::GetIconAndMaskMethod(f, StoredIconSize);
+        const MaskedPicture pictures = m_context.icons().GetIconAndMaskMethod(f, StoredIconSize);
         item->Icon = pictures.image;
         item->IconMask = pictures.mask;
         item->NewOldValue = ItemOrigin::Added;

@@ -60,7 +60,7 @@ LauncherWinRow formRow(const NewLauncherWin& form) {
 }
 
 // An item's row as it is saved (the store numbers it).
-LauncherListRow itemRow(const AppListClass& item) {
+LauncherListRow itemRow(IconHelpers& icons, const AppListClass& item) {
     const FolderItem f = item.f.isNull() ? FolderItem(item.AppPath) : item.f;
     // A file that is not there (a volume not mounted) keeps the name and icon it had:
     // taking them from the missing file would replace them by its bare file name and a
@@ -68,9 +68,9 @@ LauncherListRow itemRow(const AppListClass& item) {
     const bool present = f.Exists();
     const FolderItem stored(item.AppPath);
     const MaskedPicture made =
-        present ? GlobalModule::GetIconAndMaskMethod(stored, StoredIconSize) : MaskedPicture();
-    const StoredPicture icon = present ? StoredPicture(made.image) : item.Icon;
-    const StoredPicture mask = present ? StoredPicture(made.mask) : item.IconMask;
+        present ? icons.GetIconAndMaskMethod(stored, StoredIconSize) : MaskedPicture();
+    const StoredPicture icon = present ? icons.Compressed(made.image) : item.Icon;
+    const StoredPicture mask = present ? icons.Compressed(made.mask) : item.IconMask;
     LauncherListRow row;
     row.AppName = present ? f.DisplayName() : item.AppName;
     row.AppPath = item.AppPath;
@@ -139,7 +139,7 @@ void NewLauncherWin::NewMethod() {
         LauncherStore::SaveWindow(*db, row, isNew, [&]() -> std::optional<LauncherListRow> {
             if (next == items.size())
                 return std::nullopt;
-            return itemRow(*items[next++]);
+            return itemRow(m_context.icons(), *items[next++]);
         });
     for (const QString& name : saved.refused)
         GlobalModule::MsgBox(m_context, name + QStringLiteral(" add error~!"));

@@ -38,27 +38,28 @@ struct DroppedFile {
     bool made = false;
 };
 
-void fill(DroppedFile& d, const MaskedPicture& pictures) {
+void fill(IconHelpers& icons, DroppedFile& d, const MaskedPicture& pictures) {
     d.name = d.f.DisplayName();
     d.path = d.f.AbsolutePath();
-    d.icon = pictures.image;
-    d.mask = pictures.mask;
+    // The same picture (documents of one kind) is compressed once.
+    d.icon = icons.Compressed(pictures.image);
+    d.mask = icons.Compressed(pictures.mask);
     d.iconText = d.icon.text();
     d.maskText = d.mask.text();
     d.made = true;
 }
 
 // On any thread; nothing is made when only the GUI thread can make the icon.
-void makeFromThemes(DroppedFile& d) {
-    const MaskedPicture pictures = GlobalModule::ThemedIconAndMask(d.f, StoredIconSize);
+void makeFromThemes(IconHelpers& icons, DroppedFile& d) {
+    const MaskedPicture pictures = icons.ThemedIconAndMask(d.f, StoredIconSize);
     if (!pictures.isNull())
-        fill(d, pictures);
+        fill(icons, d, pictures);
 }
 
 // On the GUI thread: whatever the pool left.
-void make(DroppedFile& d) {
+void make(IconHelpers& icons, DroppedFile& d) {
     if (!d.made)
-        fill(d, GlobalModule::GetIconAndMaskMethod(d.f, StoredIconSize));
+        fill(icons, d, icons.GetIconAndMaskMethod(d.f, StoredIconSize));
 }
 
 enum class Outcome { Stored, Abandoned, Refused };
@@ -80,7 +81,7 @@ Outcome store(
                                               .InsertItems([&]() -> std::optional<LauncherListRow> {
                                                   if (d == end || (d != first && !more()))
                                                       return std::nullopt;
-                                                  make(*d);
+                                                  make(win.context().icons(), *d);
                                                   const DroppedFile& file = *d++;
                                                   return LauncherListRow{.AppName = file.name,
                                                                          .AppPath = file.path,
@@ -143,7 +144,8 @@ public:
             (*drop->files)[i].f = std::move(files[i]);
         drop->work = std::make_unique<InOrderWork>(
             drop->files->size(),
-            m_win->context().Held([files = drop->files](size_t i) { makeFromThemes((*files)[i]); }),
+            m_win->context().Held([icons = m_win->context().sharedIcons(), files = drop->files](
+                                      size_t i) { makeFromThemes(*icons, (*files)[i]); }),
             this, [this] { step(); });
         m_drops.push_back(std::move(drop));
         if (m_drops.size() == 1)

@@ -22,23 +22,18 @@
 
 namespace {
 
-QStringList DataDirs() {
-    return Environment::current().DataDirs;
-}
-
 // Where themes live, in the order GTK searches them.
-QStringList IconBaseDirs() {
-    const Environment& env = Environment::current();
+QStringList IconBaseDirs(const Environment& env) {
     QStringList out{env.Home + QStringLiteral("/.icons"), env.DataHome + QStringLiteral("/icons")};
-    for (const QString& dir : DataDirs())
+    for (const QString& dir : env.DataDirs)
         out << dir + QStringLiteral("/icons");
     return out;
 }
 
 // Unthemed icons: the base folders themselves, then the pixmaps folders.
-QStringList UnthemedDirs() {
-    QStringList out = IconBaseDirs();
-    for (const QString& dir : DataDirs())
+QStringList UnthemedDirs(const Environment& env) {
+    QStringList out = IconBaseDirs(env);
+    for (const QString& dir : env.DataDirs)
         out << dir + QStringLiteral("/pixmaps");
     out << QStringLiteral("/usr/share/pixmaps");
     out.removeDuplicates();
@@ -137,27 +132,7 @@ std::shared_ptr<const Theme> LoadTheme(const QString& name, const QStringList& b
     return theme;
 }
 
-// Parsed themes, kept while the folders they were read from stay the same.
-std::shared_ptr<const Theme> FindTheme(const QString& name) {
-    // Looked up from the pool's threads too (a drop's icons).
-    static std::mutex lock;
-    static QHash<QString, std::shared_ptr<const Theme>> cache;
-    const QStringList bases = IconBaseDirs();
-    const QString key = bases.join(QLatin1Char(':')) + QLatin1Char('|') + name;
-    const std::lock_guard held(lock);
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
-    auto theme = LoadTheme(name, bases);
-    cache.insert(key, theme);
-    return theme;
-}
-
-QString QtPlatformThemeName;
-bool QtPlatformThemeKnown = false;
-
-QString GtkSettingsIconTheme() {
-    const Environment& env = Environment::current();
+QString GtkSettingsIconTheme(const Environment& env) {
     QStringList folders{env.ConfigHome};
     folders += env.ConfigDirs;
     for (const QString& folder : folders) {
@@ -171,12 +146,6 @@ QString GtkSettingsIconTheme() {
             return value;
     }
     return {};
-}
-
-QString QtThemeName() {
-    QString name = QtPlatformThemeKnown ? QtPlatformThemeName : QIcon::themeName();
-    // hicolor is every theme's last resort, not a choice of the desktop.
-    return name == QLatin1String("hicolor") ? QString() : name;
 }
 
 const char* const Extensions[] = {".png", ".svg", ".xpm"};
@@ -221,8 +190,8 @@ QString LookupInTheme(const Theme& theme, const QString& name, int size) {
     return {};
 }
 
-QString LookupUnthemed(const QString& fileName, bool hasExtension) {
-    for (const QString& dir : UnthemedDirs()) {
+QString LookupUnthemed(const Environment& env, const QString& fileName, bool hasExtension) {
+    for (const QString& dir : UnthemedDirs(env)) {
         const QString base = dir + QLatin1Char('/') + fileName;
         if (hasExtension) {
             if (IsRegularFile(base))
@@ -266,42 +235,25 @@ QString FileStamp(const QString& path) {
         .arg(qint64(st.st_mtim.tv_nsec));
 }
 
-// What the lookups depend on: the folders themes live in, and the theme the desktop
-// configures. The GSettings value is read through one settings object kept for the
-// process (making one per icon costs more than the lookup); settings.ini by its identity.
-QString ThemeSettingStamp() {
-    static GSettings* settings = []() -> GSettings* {
-        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-        if (!source)
-            return nullptr;
-        GSettingsSchema* schema =
-            g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE);
-        if (!schema)
-            return nullptr;
-        GSettings* made = g_settings_schema_has_key(schema, "icon-theme")
-                              ? g_settings_new_full(schema, nullptr, nullptr)
-                              : nullptr;
-        g_settings_schema_unref(schema);
-        return made;
-    }();
-    QString stamp = IconBaseDirs().join(QLatin1Char(':')) + QLatin1Char('|') +
-                    UnthemedDirs().join(QLatin1Char(':')) + QLatin1Char('|') + QtThemeName();
-    if (settings) {
-        if (GVariant* value = g_settings_get_user_value(settings, "icon-theme")) {
-            if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
-                stamp += QLatin1Char('|') + QString::fromUtf8(g_variant_get_string(value, nullptr));
-            g_variant_unref(value);
-        }
-    }
-    const Environment& env = Environment::current();
-    for (const QString& folder : QStringList{env.ConfigHome} + env.ConfigDirs)
-        stamp += QLatin1Char('|') + FileStamp(folder + QStringLiteral("/gtk-3.0/settings.ini"));
-    return stamp;
-}
+} // namespace
 
 // Lookups kept while the theme setting stays the same: the chain, and each name's file
-// (a miss too). Decoded icons are kept by file identity within a budget.
-struct IconCaches {
+// (a miss too). Decoded icons are kept by file identity within a budget. Parsed themes are
+// kept while the folders they were read from stay the same. Looked up from the pool's threads
+// too (a drop's icons).
+struct IconTheme::Lookups {
+    explicit Lookups(std::shared_ptr<const Environment> environment)
+        : folders(std::move(environment)), env(*folders) {}
+    ~Lookups() {
+        if (settings)
+            g_object_unref(settings);
+    }
+
+    const std::shared_ptr<const Environment> folders;
+    const Environment& env;
+    QString qtPlatformThemeName;
+    bool qtPlatformThemeKnown = false;
+
     std::mutex lock;
     QString stamp;
     bool chainKnown = false;
@@ -309,83 +261,156 @@ struct IconCaches {
     QHash<QString, QString> files;              // "size|icon" -> the file drawn, empty for none
     QCache<QString, QImage> decoded{16 * 1024}; // cost in KiB
     IconLookupCounts counts;
+    // The GSettings value is read through one settings object (making one per icon costs
+    // more than the lookup), made at the first lookup.
+    bool settingsMade = false;
+    GSettings* settings = nullptr;
+
+    std::mutex themesLock;
+    QHash<QString, std::shared_ptr<const Theme>> themes;
+
+    std::shared_ptr<const Theme> FindTheme(const QString& name) {
+        const QStringList bases = IconBaseDirs(env);
+        const QString key = bases.join(QLatin1Char(':')) + QLatin1Char('|') + name;
+        const std::lock_guard held(themesLock);
+        const auto it = themes.constFind(key);
+        if (it != themes.constEnd())
+            return it.value();
+        auto theme = LoadTheme(name, bases);
+        themes.insert(key, theme);
+        return theme;
+    }
+
+    QString QtThemeName() const {
+        QString name = qtPlatformThemeKnown ? qtPlatformThemeName : QIcon::themeName();
+        // hicolor is every theme's last resort, not a choice of the desktop.
+        return name == QLatin1String("hicolor") ? QString() : name;
+    }
+
+    // What the lookups depend on: the folders themes live in, and the theme the desktop
+    // configures: the GSettings value, settings.ini by its identity. With the lock held.
+    QString ThemeSettingStampLocked() {
+        if (!std::exchange(settingsMade, true)) {
+            if (GSettingsSchemaSource* source = g_settings_schema_source_get_default()) {
+                if (GSettingsSchema* schema = g_settings_schema_source_lookup(
+                        source, "org.gnome.desktop.interface", TRUE)) {
+                    if (g_settings_schema_has_key(schema, "icon-theme"))
+                        settings = g_settings_new_full(schema, nullptr, nullptr);
+                    g_settings_schema_unref(schema);
+                }
+            }
+        }
+        QString out = IconBaseDirs(env).join(QLatin1Char(':')) + QLatin1Char('|') +
+                      UnthemedDirs(env).join(QLatin1Char(':')) + QLatin1Char('|') + QtThemeName();
+        if (settings) {
+            if (GVariant* value = g_settings_get_user_value(settings, "icon-theme")) {
+                if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+                    out +=
+                        QLatin1Char('|') + QString::fromUtf8(g_variant_get_string(value, nullptr));
+                g_variant_unref(value);
+            }
+        }
+        for (const QString& folder : QStringList{env.ConfigHome} + env.ConfigDirs)
+            out += QLatin1Char('|') + FileStamp(folder + QStringLiteral("/gtk-3.0/settings.ini"));
+        return out;
+    }
+
+    // Brings the caches up to date with the theme setting; with the lock held.
+    void RefreshLocked() {
+        QString now = ThemeSettingStampLocked();
+        if (now == stamp)
+            return;
+        stamp = std::move(now);
+        chainKnown = false;
+        chain.clear();
+        files.clear();
+    }
+
+    QStringList ChainLocked() {
+        if (!chainKnown) {
+            chain = ComputeThemeChain();
+            chainKnown = true;
+        }
+        return chain;
+    }
+
+    QString ConfiguredIconTheme() {
+        const QString configured[] = {GSettingsIconTheme(g_settings_schema_source_get_default()),
+                                      GtkSettingsIconTheme(env), QtThemeName()};
+        for (const QString& name : configured)
+            if (FindTheme(name))
+                return name;
+        return {};
+    }
+
+    QStringList ComputeThemeChain() {
+        QStringList out;
+        const auto add = [this, &out](const auto& self, const QString& name) -> void {
+            if (out.contains(name))
+                return;
+            const auto theme = FindTheme(name);
+            if (!theme)
+                return;
+            out << name;
+            for (const QString& parent : theme->inherits)
+                self(self, parent);
+        };
+        add(add, ConfiguredIconTheme());
+        add(add, QStringLiteral("Adwaita"));
+        add(add, QStringLiteral("hicolor"));
+        return out;
+    }
+
+    // An icon file drawn at size, decoded once while the file stays the same.
+    QImage CachedReadIcon(const QString& path, int size) {
+        const QString key =
+            QString::number(size) + QLatin1Char('|') + FileStamp(path) + QLatin1Char('|') + path;
+        {
+            const std::lock_guard held(lock);
+            if (const QImage* hit = decoded.object(key))
+                return *hit;
+        }
+        QImage image = ReadIcon(path, size);
+        const std::lock_guard held(lock);
+        ++counts.decodes;
+        if (!image.isNull())
+            decoded.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+        return image;
+    }
+
+    // The file an Icon value names, searched through the chain and the unthemed folders;
+    // empty when none draws.
+    QString SearchIconFile(const QStringList& themes, const QString& icon, int size) {
+        const bool hasExtension = HasImageExtension(icon);
+        const QString name = hasExtension ? QFileInfo(icon).completeBaseName() : icon;
+        if (!name.contains(QLatin1Char('/'))) {
+            for (const QString& themeName : themes) {
+                const auto theme = FindTheme(themeName);
+                if (!theme)
+                    continue;
+                const QString path = LookupInTheme(*theme, name, size);
+                if (!path.isEmpty() && !CachedReadIcon(path, size).isNull())
+                    return path;
+            }
+        }
+        const QString path = LookupUnthemed(env, icon, hasExtension);
+        return !path.isEmpty() && !CachedReadIcon(path, size).isNull() ? path : QString();
+    }
 };
 
-IconCaches& Caches() {
-    static IconCaches caches;
-    return caches;
+IconTheme::IconTheme(std::shared_ptr<const Environment> environment)
+    : m(std::make_unique<Lookups>(std::move(environment))) {}
+
+IconTheme::~IconTheme() = default;
+
+IconLookupCounts IconTheme::LookupCounts() {
+    const std::lock_guard lock(m->lock);
+    return m->counts;
 }
 
-// Brings the caches up to date with the theme setting; called with the lock held.
-void RefreshLocked(IconCaches& c) {
-    QString stamp = ThemeSettingStamp();
-    if (stamp == c.stamp)
-        return;
-    c.stamp = std::move(stamp);
-    c.chainKnown = false;
-    c.chain.clear();
-    c.files.clear();
-}
-
-QStringList ComputeThemeChain();
-
-QStringList ChainLocked(IconCaches& c) {
-    if (!c.chainKnown) {
-        c.chain = ComputeThemeChain();
-        c.chainKnown = true;
-    }
-    return c.chain;
-}
-
-// An icon file drawn at size, decoded once while the file stays the same.
-QImage CachedReadIcon(const QString& path, int size) {
-    IconCaches& c = Caches();
-    const QString key =
-        QString::number(size) + QLatin1Char('|') + FileStamp(path) + QLatin1Char('|') + path;
-    {
-        const std::lock_guard lock(c.lock);
-        if (const QImage* hit = c.decoded.object(key))
-            return *hit;
-    }
-    QImage image = ReadIcon(path, size);
-    const std::lock_guard lock(c.lock);
-    ++c.counts.decodes;
-    if (!image.isNull())
-        c.decoded.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-    return image;
-}
-
-// The file an Icon value names, searched through the chain and the unthemed folders; empty
-// when none draws.
-QString SearchIconFile(const QStringList& chain, const QString& icon, int size) {
-    const bool hasExtension = HasImageExtension(icon);
-    const QString name = hasExtension ? QFileInfo(icon).completeBaseName() : icon;
-    if (!name.contains(QLatin1Char('/'))) {
-        for (const QString& themeName : chain) {
-            const auto theme = FindTheme(themeName);
-            if (!theme)
-                continue;
-            const QString path = LookupInTheme(*theme, name, size);
-            if (!path.isEmpty() && !CachedReadIcon(path, size).isNull())
-                return path;
-        }
-    }
-    const QString path = LookupUnthemed(icon, hasExtension);
-    return !path.isEmpty() && !CachedReadIcon(path, size).isNull() ? path : QString();
-}
-
-} // namespace
-
-IconLookupCounts IconLookupCountsSoFar() {
-    IconCaches& c = Caches();
-    const std::lock_guard lock(c.lock);
-    return c.counts;
-}
-
-void ReleaseDecodedIcons() {
-    IconCaches& c = Caches();
-    const std::lock_guard lock(c.lock);
-    c.decoded.clear();
+void IconTheme::ReleaseDecodedIcons() {
+    const std::lock_guard lock(m->lock);
+    m->decoded.clear();
 }
 
 QString GSettingsIconTheme(GSettingsSchemaSource* source, GSettingsBackend* backend) {
@@ -410,85 +435,58 @@ QString GSettingsIconTheme(GSettingsSchemaSource* source, GSettingsBackend* back
     return out;
 }
 
-QString ConfiguredIconTheme() {
-    const QString configured[] = {GSettingsIconTheme(g_settings_schema_source_get_default()),
-                                  GtkSettingsIconTheme(), QtThemeName()};
-    for (const QString& name : configured)
-        if (FindTheme(name))
-            return name;
-    return {};
+QString IconTheme::ConfiguredIconTheme() {
+    return m->ConfiguredIconTheme();
 }
 
-QStringList IconThemeChain() {
-    IconCaches& c = Caches();
-    const std::lock_guard lock(c.lock);
-    RefreshLocked(c);
-    return ChainLocked(c);
+QStringList IconTheme::IconThemeChain() {
+    const std::lock_guard lock(m->lock);
+    m->RefreshLocked();
+    return m->ChainLocked();
 }
 
-namespace {
-QStringList ComputeThemeChain() {
-    QStringList chain;
-    const auto add = [&chain](const auto& self, const QString& name) -> void {
-        if (chain.contains(name))
-            return;
-        const auto theme = FindTheme(name);
-        if (!theme)
-            return;
-        chain << name;
-        for (const QString& parent : theme->inherits)
-            self(self, parent);
-    };
-    add(add, ConfiguredIconTheme());
-    add(add, QStringLiteral("Adwaita"));
-    add(add, QStringLiteral("hicolor"));
-    return chain;
-}
-} // namespace
-
-void SetUpIconTheme() {
-    QtPlatformThemeName = QIcon::themeName();
-    QtPlatformThemeKnown = true;
+void IconTheme::SetUpIconTheme() {
+    m->qtPlatformThemeName = QIcon::themeName();
+    m->qtPlatformThemeKnown = true;
     const QStringList chain = IconThemeChain();
     if (!chain.isEmpty())
         QIcon::setThemeName(chain.first());
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
-QImage ThemedIconImage(const QString& icon, int size) {
+QImage IconTheme::ThemedIconImage(const QString& icon, int size) {
     if (icon.isEmpty() || size <= 0)
         return {};
     if (QDir::isAbsolutePath(icon))
-        return IsRegularFile(icon) ? CachedReadIcon(icon, size) : QImage();
-    IconCaches& c = Caches();
+        return IsRegularFile(icon) ? m->CachedReadIcon(icon, size) : QImage();
     const QString key = QString::number(size) + QLatin1Char('|') + icon;
     std::optional<QString> known;
     {
-        const std::lock_guard lock(c.lock);
-        RefreshLocked(c);
-        const auto hit = c.files.constFind(key);
-        if (hit != c.files.constEnd())
+        const std::lock_guard lock(m->lock);
+        m->RefreshLocked();
+        const auto hit = m->files.constFind(key);
+        if (hit != m->files.constEnd())
             known = *hit;
     }
     if (known) {
         if (known->isEmpty())
             return {};
         // A file removed since is searched for again.
-        if (QImage image = CachedReadIcon(*known, size); !image.isNull())
+        if (QImage image = m->CachedReadIcon(*known, size); !image.isNull())
             return image;
     }
     QStringList chain;
     {
-        const std::lock_guard lock(c.lock);
-        chain = ChainLocked(c);
-        ++c.counts.searches;
+        const std::lock_guard lock(m->lock);
+        chain = m->ChainLocked();
+        ++m->counts.searches;
     }
     // "name.png" names the themed icon "name", as GIO reads desktop entries, and the file
     // itself in the pixmaps folders.
-    const QString path = SearchIconFile(chain, icon, size);
+    const QString path = m->SearchIconFile(chain, icon, size);
     {
-        const std::lock_guard lock(c.lock);
-        c.files.insert(key, path);
+        const std::lock_guard lock(m->lock);
+        m->files.insert(key, path);
     }
-    return path.isEmpty() ? QImage() : CachedReadIcon(path, size);
+    return path.isEmpty() ? QImage() : m->CachedReadIcon(path, size);
 }

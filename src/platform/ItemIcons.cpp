@@ -1,16 +1,12 @@
 #include "platform/ItemIcons.h"
 
 #include "platform/DesktopEntry.h"
-#include "platform/IconTheme.h"
-#include "platform/ImageMemo.h"
 #include "platform/Pixels.h"
 #include "platform/Scaling.h"
 
 #include <QApplication>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QStyle>
 
@@ -24,24 +20,28 @@ QImage IconOf(const QIcon& icon, int size) {
     return FittedIcon(icon.pixmap(QSize(size, size), 1.0).toImage(), size);
 }
 
+} // namespace
+
+ItemIcons::ItemIcons(std::shared_ptr<const Environment> environment)
+    : m_theme(std::move(environment)) {}
+
 // The item's own picture at size x size from the icon themes; null when none has one. Safe
 // on any thread.
-QImage ThemedDesktopIcon(const FolderItem& f, int size) {
+QImage ItemIcons::ThemedDesktopIcon(const FolderItem& f, int size) {
     const QString path = f.AbsolutePath();
     if (IsRegularFile(path) && isDesktopEntryName(f.Name())) {
         // An application whose icon is missing gets the generic application icon.
         for (const QString& name :
              {DesktopEntry::read(path).icon, QStringLiteral("application-x-executable")}) {
-            const QImage image = ThemedIconImage(name, size);
+            const QImage image = m_theme.ThemedIconImage(name, size);
             if (!image.isNull())
                 return image;
         }
     }
-    static const QMimeDatabase mimes;
     const QFileInfo info(path);
-    const QMimeType type = mimes.mimeTypeForFile(info);
+    const QMimeType type = m_mimes.mimeTypeForFile(info);
     for (const QString& name : {type.iconName(), type.genericIconName()}) {
-        const QImage image = ThemedIconImage(name, size);
+        const QImage image = m_theme.ThemedIconImage(name, size);
         if (!image.isNull())
             return image;
     }
@@ -50,12 +50,11 @@ QImage ThemedDesktopIcon(const FolderItem& f, int size) {
 
 // The item's own picture at size x size, as the desktop shows it; null when only the
 // style's generic icons remain.
-QImage DesktopIcon(const FolderItem& f, int size) {
+QImage ItemIcons::DesktopIcon(const FolderItem& f, int size) {
     if (QImage themed = ThemedDesktopIcon(f, size); !themed.isNull())
         return themed;
     const QFileInfo info(f.AbsolutePath());
-    static const QFileIconProvider provider;
-    QImage image = IconOf(provider.icon(info), size);
+    QImage image = IconOf(m_platformIcons.icon(info), size);
     if (image.isNull() && qApp && qobject_cast<QApplication*>(qApp))
         image = IconOf(QApplication::style()->standardIcon(info.isDir() ? QStyle::SP_DirIcon
                                                                         : QStyle::SP_FileIcon),
@@ -63,6 +62,7 @@ QImage DesktopIcon(const FolderItem& f, int size) {
     return image;
 }
 
+namespace {
 // Our own plain tile, for a platform that offers no icon at all.
 QImage fallbackIcon(int size, bool folder) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -76,20 +76,12 @@ QImage fallbackIcon(int size, bool folder) {
     return img;
 }
 
-// The icons placed in their boxes and their masks, kept while many items are looked at.
-ImageMemo<QImage>& placedIcons() {
-    static ImageMemo<QImage> placed(64);
-    return placed;
-}
-ImageMemo<QImage>& iconMasks() {
-    static ImageMemo<QImage> masks(64);
-    return masks;
-}
+} // namespace
 
 // The icon centred in its size x size box. The same icon (documents of one kind) is placed
 // once, and handed out as one picture.
-QImage placedIcon(const QImage& img, int size) {
-    return placedIcons().get(img, [size](const QImage& source) {
+QImage ItemIcons::PlacedIcon(const QImage& img, int size) {
+    return m_placed.get(img, [size](const QImage& source) {
         QImage out(size, size, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
         QPainter p(&out);
@@ -98,22 +90,19 @@ QImage placedIcon(const QImage& img, int size) {
     });
 }
 
-} // namespace
-
-QImage IconImageMBS(const FolderItem& f, int size) {
+QImage ItemIcons::IconImageMBS(const FolderItem& f, int size) {
     if (f.isNull() || size <= 0)
         return {};
     const QImage img = DesktopIcon(f, size);
     if (img.isNull())
         return fallbackIcon(size, f.Directory());
-    return placedIcon(img, size);
+    return PlacedIcon(img, size);
 }
 
-namespace {
-QImage MaskOfIcon(const QImage& icon) {
+QImage ItemIcons::MaskOfIcon(const QImage& icon) {
     if (icon.isNull())
         return {};
-    return iconMasks().get(icon, [](const QImage& source) {
+    return m_masks.get(icon, [](const QImage& source) {
         QImage mask(source.size(), QImage::Format_RGB32);
         const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < argb.height(); ++y) {
@@ -123,31 +112,30 @@ QImage MaskOfIcon(const QImage& icon) {
         return mask;
     });
 }
-} // namespace
 
-QImage IconMaskMBS(const FolderItem& f, int size) {
+QImage ItemIcons::IconMaskMBS(const FolderItem& f, int size) {
     return MaskOfIcon(IconImageMBS(f, size));
 }
 
-IconAndMask IconAndMaskMBS(const FolderItem& f, int size) {
+IconAndMask ItemIcons::IconAndMaskMBS(const FolderItem& f, int size) {
     IconAndMask out;
     out.icon = IconImageMBS(f, size);
     out.mask = MaskOfIcon(out.icon);
     return out;
 }
 
-void ReleaseItemIconWork() {
-    placedIcons().clear();
-    iconMasks().clear();
-    ReleaseDecodedIcons();
+void ItemIcons::ReleaseItemIconWork() {
+    m_placed.clear();
+    m_masks.clear();
+    m_theme.ReleaseDecodedIcons();
 }
 
-IconAndMask ThemedIconAndMaskMBS(const FolderItem& f, int size) {
+IconAndMask ItemIcons::ThemedIconAndMaskMBS(const FolderItem& f, int size) {
     IconAndMask out;
     if (f.isNull() || size <= 0)
         return out;
     if (const QImage img = ThemedDesktopIcon(f, size); !img.isNull()) {
-        out.icon = placedIcon(img, size);
+        out.icon = PlacedIcon(img, size);
         out.mask = MaskOfIcon(out.icon);
     }
     return out;

@@ -3,20 +3,22 @@
 #include "platform/ModifierTracker.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
+#include "store/IconHelpers.h"
 #include "store/LauncherDatabase.h"
 #include "store/PrefClass.h"
 
 AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop,
                        std::unique_ptr<WindowSystem> windowSystem)
-    : m_environment(std::move(environment)),
-      m_windowSystem(windowSystem ? std::move(windowSystem) : makeRealWindowSystem()) {
+    : m_environment(std::make_shared<Environment>(std::move(environment))),
+      m_windowSystem(windowSystem ? std::move(windowSystem) : makeRealWindowSystem()),
+      m_icons(std::make_shared<IconHelpers>(m_environment)) {
     if (desktop) {
         m_desktop = std::move(desktop);
     } else {
         m_modifierTracker = ModifierTracker::Make();
         m_desktop = makeRealDesktop(m_modifierTracker.get());
     }
-    m_outerEnvironment = Environment::use(&m_environment);
+    m_outerEnvironment = Environment::use(m_environment.get());
 }
 
 AppContext::~AppContext() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class IconHelpers;
 class ModifierTracker;
 class QWidget;
 
@@ -36,10 +37,16 @@ public:
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    const Environment& environment() const { return m_environment; }
-    void setEnvironment(Environment environment) { m_environment = std::move(environment); }
+    // The folders; what reads them keeps a reference and sees a change.
+    const Environment& environment() const { return *m_environment; }
+    void setEnvironment(Environment environment) { *m_environment = std::move(environment); }
     Desktop& desktop() const { return *m_desktop; }
     WindowSystem& windowSystem() const { return *m_windowSystem; }
+    // Items' icons from the icon themes of the context's folders, with what their lookups
+    // and the pictures made from them keep.
+    IconHelpers& icons() const { return *m_icons; }
+    // The same for work on the pool, which may outlive the context.
+    std::shared_ptr<IconHelpers> sharedIcons() const { return m_icons; }
     // Given to every connection the store opens from now on, and to the shared one.
     void setDatabaseFailures(Database::FailureHook hook);
     const Database::FailureHook& databaseFailures() const { return m_databaseFailures; }
@@ -93,12 +100,13 @@ Q_SIGNALS:
     void loadLauncherWindowsRequested();
 
 private:
-    Environment m_environment;
+    std::shared_ptr<Environment> m_environment;
     const Environment* m_outerEnvironment = nullptr;
     // In the order they are made; each may use those before it.
     std::unique_ptr<WindowSystem> m_windowSystem;
     std::unique_ptr<ModifierTracker> m_modifierTracker;
     std::unique_ptr<Desktop> m_desktop;
+    std::shared_ptr<IconHelpers> m_icons;
     Database::FailureHook m_databaseFailures;
     PreparationHold m_preparationHold;
     bool m_frontAsked = false;

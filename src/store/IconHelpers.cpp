@@ -1,32 +1,20 @@
 #include "store/IconHelpers.h"
 
 #include "platform/Framework.h"
-#include "platform/ImageMemo.h"
-#include "platform/ItemIcons.h"
 #include "platform/PictureCodecs.h"
 #include "platform/Pixels.h"
 #include "platform/Scaling.h"
 
 #include <QPainter>
 
-namespace GlobalModule {
-
-namespace {
-// The icons copied onto white and their stored texts, kept while many items are looked at.
-ImageMemo<QImage>& onWhiteCopies() {
-    static ImageMemo<QImage> copies(128);
-    return copies;
-}
-ImageMemo<QString>& storedTexts() {
-    static ImageMemo<QString> texts(128);
-    return texts;
-}
+IconHelpers::IconHelpers(std::shared_ptr<const Environment> environment)
+    : m_itemIcons(std::move(environment)) {}
 
 // A picture copied onto a plain white 32-bit picture; the same picture once.
-QImage OnWhite(const QImage& src) {
+QImage IconHelpers::OnWhite(const QImage& src) {
     if (src.isNull())
         return {};
-    return onWhiteCopies().get(src, [](const QImage& source) {
+    return m_onWhite.get(src, [](const QImage& source) {
         QImage r(source.size(), QImage::Format_RGB32);
         r.fill(Qt::white);
         QPainter p(&r);
@@ -34,25 +22,48 @@ QImage OnWhite(const QImage& src) {
         return r;
     });
 }
-} // namespace
 
-QImage GetIconImageMethod(const FolderItem& f, int width, const QString& kind) {
+QImage IconHelpers::GetIconImageMethod(const FolderItem& f, int width, const QString& kind) {
     if (TextEquals(kind, IconKind::Icon))
-        return OnWhite(IconImageMBS(f, width));
+        return OnWhite(m_itemIcons.IconImageMBS(f, width));
     if (TextEquals(kind, IconKind::Mask))
-        return OnWhite(IconMaskMBS(f, width));
+        return OnWhite(m_itemIcons.IconMaskMBS(f, width));
     return {};
 }
 
-MaskedPicture GetIconAndMaskMethod(const FolderItem& f, int width) {
-    const IconAndMask both = IconAndMaskMBS(f, width);
+MaskedPicture IconHelpers::GetIconAndMaskMethod(const FolderItem& f, int width) {
+    const IconAndMask both = m_itemIcons.IconAndMaskMBS(f, width);
     return {OnWhite(both.icon), OnWhite(both.mask)};
 }
 
-MaskedPicture ThemedIconAndMask(const FolderItem& f, int width) {
-    const IconAndMask both = ThemedIconAndMaskMBS(f, width);
+MaskedPicture IconHelpers::ThemedIconAndMask(const FolderItem& f, int width) {
+    const IconAndMask both = m_itemIcons.ThemedIconAndMaskMBS(f, width);
     return {OnWhite(both.icon), OnWhite(both.mask)};
 }
+
+StoredPicture IconHelpers::Compressed(const QImage& picture) {
+    if (picture.isNull())
+        return {};
+    return m_compressed.get(picture, [](const QImage& p) { return StoredPicture(p); });
+}
+
+QString IconHelpers::StoredIconText(const QImage& picture) {
+    return m_texts.get(picture, [](const QImage& p) {
+        return EncodeBase64(PictureToStringMBS(p, QStringLiteral("jpeg"), 1024, 32), 76);
+    });
+}
+
+void IconHelpers::ReleaseIconWork() {
+    m_onWhite.clear();
+    m_texts.clear();
+    m_compressed.clear();
+    m_itemIcons.ReleaseItemIconWork();
+    // What they held, and what the pool's threads freed while looking, was spread over
+    // their heaps: it goes back to the system instead of waiting for a reuse.
+    GiveBackFreeMemory();
+}
+
+namespace GlobalModule {
 
 QRect FittedRect(int pw, int ph, int w, int h) {
     const double rx = double(pw) / w;
@@ -91,22 +102,6 @@ MaskedPicture GetImageFreeSizeMethod(const QImage& pic, int w, int h, const QStr
         p.fillRect(target, Qt::black);
     }
     return r;
-}
-
-QString StoredIconText(const QImage& picture) {
-    // Documents of one kind share one picture: it is compressed once.
-    return storedTexts().get(picture, [](const QImage& p) {
-        return EncodeBase64(PictureToStringMBS(p, QStringLiteral("jpeg"), 1024, 32), 76);
-    });
-}
-
-void ReleaseIconWork() {
-    onWhiteCopies().clear();
-    storedTexts().clear();
-    ReleaseItemIconWork();
-    // What they held, and what the pool's threads freed while looking, was spread over
-    // their heaps: it goes back to the system instead of waiting for a reuse.
-    GiveBackFreeMemory();
 }
 
 QString StoredIconText(const StoredPicture& picture) {

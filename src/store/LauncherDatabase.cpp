@@ -295,17 +295,17 @@ struct AppleEntry {
 };
 
 // Any thread; the icon is left to the GUI thread when only the platform's own icons serve.
-void lookAt(AppleEntry& e) {
+void lookAt(IconHelpers& icons, AppleEntry& e) {
     e.shown = isShownApplication(e.entry);
     if (!e.shown)
         return;
     e.name = e.entry.DisplayName();
     e.path = e.entry.AbsolutePath(); // paths stay exactly as the file system gives them
-    const MaskedPicture icon = ThemedIconAndMask(e.entry, StoredIconSize);
+    const MaskedPicture icon = icons.ThemedIconAndMask(e.entry, StoredIconSize);
     if (icon.isNull())
         return;
-    e.icon = StoredIconText(icon.image);
-    e.mask = StoredIconText(icon.mask);
+    e.icon = icons.StoredIconText(icon.image);
+    e.mask = icons.StoredIconText(icon.mask);
     e.made = true;
 }
 
@@ -314,21 +314,23 @@ class AppleFill {
 public:
     explicit AppleFill(AppContext& context, QObject* receiver = nullptr,
                        std::function<void()> progressed = {})
-        : m_context(context), m_entries(std::make_shared<std::vector<AppleEntry>>()) {
+        : m_context(context), m_icons(context.sharedIcons()),
+          m_entries(std::make_shared<std::vector<AppleEntry>>()) {
         // Every applications folder merged, one entry per desktop-file ID, in ID order.
         for (FolderItem& entry : ApplicationEntries())
             m_entries->emplace_back().entry = std::move(entry);
         m_work = std::make_unique<InOrderWork>(
-            m_entries->size(),
-            context.Held([entries = m_entries](size_t k) { lookAt((*entries)[k]); }), receiver,
-            std::move(progressed));
+            m_entries->size(), context.Held([icons = m_icons, entries = m_entries](size_t k) {
+                lookAt(*icons, (*entries)[k]);
+            }),
+            receiver, std::move(progressed));
     }
     // Every application has an icon of its own: what was kept while they were looked at
     // serves nothing after, and goes with the entries.
     ~AppleFill() {
         m_work.reset();
         m_entries.reset();
-        ReleaseIconWork();
+        m_icons->ReleaseIconWork();
     }
     AppleFill(const AppleFill&) = delete;
     AppleFill& operator=(const AppleFill&) = delete;
@@ -349,9 +351,9 @@ public:
             if (!e.shown)
                 continue;
             if (!e.made) {
-                const MaskedPicture icon = GetIconAndMaskMethod(e.entry, StoredIconSize);
-                e.icon = StoredIconText(icon.image);
-                e.mask = StoredIconText(icon.mask);
+                const MaskedPicture icon = m_icons->GetIconAndMaskMethod(e.entry, StoredIconSize);
+                e.icon = m_icons->StoredIconText(icon.image);
+                e.mask = m_icons->StoredIconText(icon.mask);
             }
             LauncherListRow row;
             row.LauncherWinUID = 0;
@@ -372,6 +374,8 @@ public:
 
 private:
     AppContext& m_context;
+    // Kept by the pool's work and by the fill, which may outlive the context.
+    std::shared_ptr<IconHelpers> m_icons;
     std::shared_ptr<std::vector<AppleEntry>> m_entries;
     std::unique_ptr<InOrderWork> m_work;
     size_t m_written = 0;

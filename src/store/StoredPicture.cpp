@@ -1,7 +1,6 @@
 #include "store/StoredPicture.h"
 
 #include "platform/Framework.h"
-#include "platform/ImageMemo.h"
 #include "platform/Jpeg.h"
 #include "platform/PictureCodecs.h"
 
@@ -27,13 +26,8 @@ QImage finish(QImage img, bool grey) {
 } // namespace
 
 StoredPicture::StoredPicture(const QImage& picture) {
-    if (picture.isNull())
-        return;
-    // The same picture (the icon of documents of one kind) is compressed once.
-    static ImageMemo<StoredPicture> compressed(128);
-    *this = compressed.get(picture, [](const QImage& p) {
-        return fromData(PictureToStringMBS(p, QStringLiteral("jpeg"), 1024, 32));
-    });
+    if (!picture.isNull())
+        *this = fromData(PictureToStringMBS(picture, QStringLiteral("jpeg"), 1024, 32));
 }
 
 StoredPicture StoredPicture::fromData(const QByteArray& data) {
