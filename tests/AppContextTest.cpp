@@ -72,7 +72,6 @@ TEST_F(AppContextTest, AWindowsRequestsReachWhatStartUpWired) {
         }
         w->EditLauncherWinMethod();
         EXPECT_EQ(NewLauncherWin::openInstance(inner) != nullptr, wired);
-        DeleteOpenDialogs();
     }
 }
 

@@ -5,10 +5,8 @@
 #include "app/StartUpWiring.h"
 #include "launcher/LauncherApp.h"
 #include "platform/Environment.h"
-#include "shared/DialogSupport.h"
 
 #include <QApplication>
-#include <QWidget>
 
 SharedStateReset::SharedStateReset() : m_environment(QProcessEnvironment::systemEnvironment()) {}
 
@@ -23,10 +21,7 @@ void SharedStateReset::OnTestStart(const ::testing::TestInfo&) {
 
 void SharedStateReset::OnTestEnd(const ::testing::TestInfo&) {
     m_context.reset();
-    // Windows a test left open go, with what they posted.
-    DeleteOpenDialogs();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
+    // What the context's end posted (deletions) goes now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     restoreEnvironment();
 }

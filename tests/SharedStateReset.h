@@ -6,10 +6,9 @@
 
 class LauncherApp;
 
-// Gives every test an application context of its own, wired as start-up wires it (a test's
-// fixture may make its own inside it), and takes it away after the test with what the
-// context does not hold: the windows a test left open, the window system (a fresh fake), and the
-// process environment as the run began.
+// Gives every test an application context of its own, wired as start-up wires it, with a
+// fake window system (a test's fixture may make its own beside it), and takes it away after
+// the test, with everything it holds; the process environment is put back as the run began.
 class SharedStateReset : public ::testing::EmptyTestEventListener {
 public:
     SharedStateReset();

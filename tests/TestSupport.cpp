@@ -7,7 +7,6 @@
 #include "launcher/LauncherWinArr.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
-#include "shared/DialogSupport.h"
 #include "shared/GlobalModule.h"
 #include "store/LauncherDatabase.h"
 #include "store/PrefClass.h"
@@ -47,11 +46,9 @@ void AppTest::TearDown() {
     QWidget anyWidget;
     QDragLeaveEvent leave;
     QApplication::sendEvent(&anyWidget, &leave);
-    context.reset();
+    context.reset(); // its dialogs and windows with it
     desktop = nullptr;
     windowSystem = nullptr;
-    // Dialogs close and go; nothing of one test reaches the next.
-    DeleteOpenDialogs();
     QCoreApplication::processEvents();
     dir.reset();
 }
