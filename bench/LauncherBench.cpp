@@ -53,7 +53,7 @@ BENCHMARK(BM_FirstRunFillPerEntry)->Arg(20)->Unit(benchmark::kMillisecond)->Iter
 // and hicolor) and drawn at 128 pixels, as the first start does for each entry.
 void BM_ThemedIconAt128(benchmark::State& state) {
     BenchEnvironment env;
-    Environment themes = Environment::current();
+    Environment themes = env.context->environment();
     themes.DataDirs = QStringList{QStringLiteral("/usr/share")};
     env.context->setEnvironment(themes);
     QDir().mkpath(env.path(QStringLiteral("config/gtk-3.0")));

@@ -19,32 +19,31 @@
 
 class AppContextTest : public AppTest {};
 
-// A context made inside another gives its folders, desktop and watcher while it lives, and
-// at its end takes its connection, preferences and windows with it and gives back the
-// outer's.
-TEST_F(AppContextTest, AnInnerContextGivesItsOwnThenPutsBackTheOuters) {
-    const QString outerConfig = Environment::current().ConfigHome;
+// A context made beside another has its own folders, desktop and watcher, and at its end
+// takes its connection, preferences and windows with it, leaving the other's own as they were.
+TEST_F(AppContextTest, AContextBesideAnotherHasItsOwnAndTakesItAway) {
+    const QString outerConfig = context->environment().ConfigHome;
     CheckVisibleTimerWin* outerWatcher = (&context->watcher());
     {
-        Environment env = Environment::current();
+        Environment env = context->environment();
         env.ConfigHome = scratch(QStringLiteral("inner"));
         auto recording = std::make_unique<RecordingDesktop>();
         RecordingDesktop* innerDesktop = recording.get();
         LauncherApp inner(env, std::move(recording), std::make_unique<FakeWindowSystem>());
-        EXPECT_EQ(Environment::current().ConfigHome, scratch(QStringLiteral("inner")));
+        EXPECT_EQ(inner.environment().ConfigHome, scratch(QStringLiteral("inner")));
+        EXPECT_EQ(context->environment().ConfigHome, outerConfig);
         EXPECT_EQ(&inner.desktop(), innerDesktop);
         inner.watcher().Show();
         EXPECT_NE(&inner.watcher(), outerWatcher);
         GlobalModule::MsgBox(inner, QStringLiteral("inner"));
         EXPECT_EQ(innerDesktop->messages, QStringList{QStringLiteral("inner")});
         QDir().mkpath(env.ConfigHome);
-        GlobalModule::MakeDBMethod(*context);
-        ASSERT_NE(GlobalModule::DBConnectMethod(*context), nullptr);
-        EXPECT_TRUE(
-            GlobalModule::DBConnectMethod(*context)->DatabaseFile.startsWith(env.ConfigHome));
+        GlobalModule::MakeDBMethod(inner);
+        ASSERT_NE(GlobalModule::DBConnectMethod(inner), nullptr);
+        EXPECT_TRUE(GlobalModule::DBConnectMethod(inner)->DatabaseFile.startsWith(env.ConfigHome));
         GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>(inner));
     }
-    EXPECT_EQ(Environment::current().ConfigHome, outerConfig);
+    EXPECT_EQ(context->environment().ConfigHome, outerConfig);
     EXPECT_EQ((&context->watcher()), outerWatcher);
     EXPECT_FALSE(outerWatcher->EventCheckTimer.isActive());
     EXPECT_TRUE(desktop->messages.isEmpty());
@@ -58,7 +57,7 @@ TEST_F(AppContextTest, AnInnerContextGivesItsOwnThenPutsBackTheOuters) {
 TEST_F(AppContextTest, AWindowsRequestsReachWhatStartUpWired) {
     for (const bool wired : {false, true}) {
         SCOPED_TRACE(wired ? "wired" : "not wired");
-        LauncherApp inner(Environment::current(), std::make_unique<RecordingDesktop>(),
+        LauncherApp inner(context->environment(), std::make_unique<RecordingDesktop>(),
                           std::make_unique<FakeWindowSystem>());
         if (wired)
             WireStartUp(inner);
@@ -127,7 +126,7 @@ TEST_F(AppContextTest, ContextsMadeOneAfterAnotherShareNothing) {
         for (const bool first : {true, false}) {
             auto recording = std::make_unique<RecordingDesktop>();
             RecordingDesktop& desktop = *recording;
-            LauncherApp made(Environment::current(), std::move(recording),
+            LauncherApp made(context->environment(), std::move(recording),
                              std::make_unique<FakeWindowSystem>());
             WireStartUp(made);
             GlobalModule::MyPref = std::make_unique<PrefClass>();

@@ -72,7 +72,7 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
     EXPECT_EQ(context->watcher().EventCheckTimer.interval(), 100);
     ASSERT_TRUE(GlobalModule::MyPref);
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("english"));
-    EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath()));
+    EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath(context->environment())));
     ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherWinName(), QStringLiteral("apple"));
     EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherItemArr->size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(AppStartTest, WithTheKeyHeldTheWindowsShowAsSoonAsTheyAreLoaded) {
 
 TEST_F(AppStartTest, FirstStartCreatesTheDatabaseThenAsksForTheLanguage) {
     open();
-    EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath()));
+    EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath(context->environment())));
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("none"));
     EXPECT_TRUE(languageDialogShown());
     EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
@@ -118,7 +118,7 @@ TEST_F(AppStartTest, AConfigFolderThatCannotHoldTheDatabaseIsNamedWithWhyThenThe
         SCOPED_TRACE(c.name);
         GlobalModule::ReleaseGlobals(*context);
         desktop->messages.clear();
-        Environment env = Environment::current();
+        Environment env = context->environment();
         env.ConfigHome = c.configHome;
         context->setEnvironment(env);
         std::optional<int> ended;
@@ -252,7 +252,7 @@ TEST_F(AppStartTest, MessagesShowTextFromDataAsPlainText) {
 class InstanceLockTest : public AppTest {
 protected:
     void setRuntimeDir(const QString& dir) {
-        Environment env = Environment::current();
+        Environment env = context->environment();
         env.RuntimeDir = dir;
         context->setEnvironment(env);
     }
@@ -278,8 +278,8 @@ TEST_F(InstanceLockTest, LockFolderFollowsTheRuntimeFolder) {
     };
     for (const Case& c : cases) {
         setRuntimeDir(c.runtimeDir);
-        EXPECT_EQ(InstanceLock::FolderForLock(), c.expected) << c.what;
-        const InstanceLock lock = InstanceLock::Take();
+        EXPECT_EQ(InstanceLock::FolderForLock(context->environment()), c.expected) << c.what;
+        const InstanceLock lock = InstanceLock::Take(context->environment());
         EXPECT_EQ(lock.outcome, InstanceLock::Outcome::Taken) << c.what;
         EXPECT_EQ(lock.path, c.expected + lockName()) << c.what;
     }
@@ -292,36 +292,37 @@ TEST_F(InstanceLockTest, AnotherUsersRuntimeFolderIsNotOurs) {
     QDir().mkpath(theirs);
     ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
     setRuntimeDir(theirs);
-    const InstanceLock lock = InstanceLock::Take();
+    const InstanceLock lock = InstanceLock::Take(context->environment());
     EXPECT_EQ(lock.outcome, InstanceLock::Outcome::Taken);
     EXPECT_EQ(lock.path, launcherDir() + lockName());
 }
 
 TEST_F(InstanceLockTest, OnlyALockOfARunningCopyMeansAnotherCopyRuns) {
     setRuntimeDir(scratch(QStringLiteral("gone")));
-    const InstanceLock first = InstanceLock::Take();
+    const InstanceLock first = InstanceLock::Take(context->environment());
     ASSERT_EQ(first.outcome, InstanceLock::Outcome::Taken);
-    const InstanceLock second = InstanceLock::Take();
+    const InstanceLock second = InstanceLock::Take(context->environment());
     EXPECT_EQ(second.outcome, InstanceLock::Outcome::HeldByRunningCopy);
 
     // A dead copy's lock is taken over.
     const QString stale = launcherDir() + lockName();
     const_cast<InstanceLock&>(first).lock.reset();
     writeFile(stale, "999999\nvondrelaskit\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    EXPECT_EQ(InstanceLock::Take().outcome, InstanceLock::Outcome::Taken);
+    EXPECT_EQ(InstanceLock::Take(context->environment()).outcome, InstanceLock::Outcome::Taken);
     // Also when the dead copy's number now belongs to a running program of the same name (a
     // number used again, on a machine that starts many processes): only a holder counts.
     writeFile(stale, QByteArray::number(qint64(::getpid())) + "\n" +
                          QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() +
                          "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    EXPECT_EQ(InstanceLock::Take().outcome, InstanceLock::Outcome::Taken);
+    EXPECT_EQ(InstanceLock::Take(context->environment()).outcome, InstanceLock::Outcome::Taken);
     // A copy started while one runs leaves; once that one is gone the next takes over.
     {
-        const InstanceLock running = InstanceLock::Take();
+        const InstanceLock running = InstanceLock::Take(context->environment());
         ASSERT_EQ(running.outcome, InstanceLock::Outcome::Taken);
-        EXPECT_EQ(InstanceLock::Take().outcome, InstanceLock::Outcome::HeldByRunningCopy);
+        EXPECT_EQ(InstanceLock::Take(context->environment()).outcome,
+                  InstanceLock::Outcome::HeldByRunningCopy);
     }
-    EXPECT_EQ(InstanceLock::Take().outcome, InstanceLock::Outcome::Taken);
+    EXPECT_EQ(InstanceLock::Take(context->environment()).outcome, InstanceLock::Outcome::Taken);
 }
 
 TEST_F(InstanceLockTest, ALockThatCannotBeMadeIsAFailureNotARunningCopy) {
@@ -329,7 +330,7 @@ TEST_F(InstanceLockTest, ALockThatCannotBeMadeIsAFailureNotARunningCopy) {
     // The config folder's place is taken by a file: no folder, no lock.
     QDir(launcherDir()).removeRecursively();
     writeFile(launcherDir(), "not a folder");
-    const InstanceLock lock = InstanceLock::Take();
+    const InstanceLock lock = InstanceLock::Take(context->environment());
     EXPECT_EQ(lock.outcome, InstanceLock::Outcome::Failed);
     EXPECT_FALSE(lock.error.isEmpty());
 }

@@ -176,13 +176,13 @@ TEST_F(WaitingAnswerTest, TheLanguageIsSavedOnlyOnceTheThanksAreDismissed) {
     QTest::mouseClick(w->OKButton, Qt::LeftButton);
     QTest::mouseClick(w->OKButton, Qt::LeftButton); // a second OK while the thanks are open
     EXPECT_EQ(desktop->messages, QStringList{"Thank you for you selecting language~!"});
-    EXPECT_FALSE(QFile::exists(PrefClass::filePath()));
+    EXPECT_FALSE(QFile::exists(PrefClass::filePath(context->environment())));
     EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
     EXPECT_TRUE(desktop->sounds.empty());
     EXPECT_TRUE(w->isVisible());
 
     EXPECT_EQ(desktop->answerWaiting(), 1);
-    EXPECT_TRUE(QFile::exists(PrefClass::filePath()));
+    EXPECT_TRUE(QFile::exists(PrefClass::filePath(context->environment())));
     EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
     EXPECT_EQ(desktop->sounds.size(), 1u);
     EXPECT_FALSE(w->isVisible());

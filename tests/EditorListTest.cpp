@@ -352,7 +352,8 @@ TEST_F(EditorListTest, AddEntryOpensTheFileDialog) {
     EXPECT_TRUE(w->AppListBox_ContextualMenuAction(QStringLiteral("Add New Item")));
     ASSERT_EQ(desktop->chooserRequests.size(), 1u);
     EXPECT_EQ(desktop->chooserRequests[0].first, QStringLiteral("Select Any Item"));
-    EXPECT_EQ(desktop->chooserRequests[0].second, ApplicationsFolderMBS(0).AbsolutePath());
+    EXPECT_EQ(desktop->chooserRequests[0].second,
+              ApplicationsFolderMBS(context->environment(), 0).AbsolutePath());
     EXPECT_EQ(w->AppListBox->ListCount(), 1);
     EXPECT_FALSE(w->EditValue);
     // Chosen, through the Korean caption while the language is English.

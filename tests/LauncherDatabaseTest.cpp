@@ -266,7 +266,7 @@ TEST_F(LauncherDatabaseTest, AFirstRunInStepsWritesWhatOneAtOnceDoes) {
     ASSERT_EQ(inSteps.size(), 150 - 21);
 
     GlobalModule::ReleaseGlobals(*context);
-    ASSERT_TRUE(QFile::remove(GlobalModule::DatabaseFilePath()));
+    ASSERT_TRUE(QFile::remove(GlobalModule::DatabaseFilePath(context->environment())));
     makeDatabase();
     EXPECT_EQ(rows(), inSteps);
     // With the file there, nothing is made and `done` runs at once.
@@ -322,8 +322,8 @@ TEST_F(LauncherDatabaseTest, FirstRunTakesOnlyTheEntriesTheMenusShowOnThisDeskto
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktops.join(':').toStdString());
         GlobalModule::ReleaseGlobals(*context);
-        QFile::remove(GlobalModule::DatabaseFilePath());
-        Environment env = Environment::current();
+        QFile::remove(GlobalModule::DatabaseFilePath(context->environment()));
+        Environment env = context->environment();
         env.CurrentDesktops = c.desktops;
         context->setEnvironment(env);
         makeDatabase();
@@ -471,7 +471,7 @@ TEST_F(LauncherDatabaseTest, FailuresAreReportedExactly) {
         }
         GlobalModule::ReleaseGlobals(*context);
         Database db;
-        db.DatabaseFile = GlobalModule::DatabaseFilePath();
+        db.DatabaseFile = GlobalModule::DatabaseFilePath(context->environment());
         ASSERT_TRUE(db.Connect());
         const auto count = [&](const char* table) {
             auto rs =
@@ -509,7 +509,7 @@ TEST_F(LauncherDatabaseTest, FailedItemInsertIsReportedAndTheLoopGoesOn) {
 }
 
 TEST_F(LauncherDatabaseTest, SharedConnectionIsKeptAndRetriedAfterAFailure) {
-    const QString file = GlobalModule::DatabaseFilePath();
+    const QString file = GlobalModule::DatabaseFilePath(context->environment());
     // No file: no connection, and none is created by trying.
     EXPECT_EQ(GlobalModule::DBConnectMethod(*context), nullptr);
     EXPECT_FALSE(QFile::exists(file));
@@ -535,7 +535,7 @@ TEST_F(LauncherDatabaseTest, FirstRunMergesEveryApplicationsFolderOnePerId) {
     const QString user = scratch(QStringLiteral("home-data/applications"));
     const QString sys1 = scratch(QStringLiteral("sys1/applications"));
     const QString sys2 = scratch(QStringLiteral("sys2/applications"));
-    Environment env = Environment::current();
+    Environment env = context->environment();
     env.DataDirs = QStringList{scratch(QStringLiteral("sys1")), scratch(QStringLiteral("sys2"))};
     context->setEnvironment(env);
     const auto entry = [](const QString& path, const QString& name) {
@@ -571,9 +571,9 @@ TEST_F(LauncherDatabaseTest, FirstRunMergesEveryApplicationsFolderOnePerId) {
     }
 
     // The open-file dialog starts in the first of these folders that exists.
-    EXPECT_EQ(ApplicationsFolderMBS(0).AbsolutePath(), user);
+    EXPECT_EQ(ApplicationsFolderMBS(context->environment(), 0).AbsolutePath(), user);
     QDir(user).removeRecursively();
-    EXPECT_EQ(ApplicationsFolderMBS(0).AbsolutePath(), sys1);
+    EXPECT_EQ(ApplicationsFolderMBS(context->environment(), 0).AbsolutePath(), sys1);
 }
 
 TEST_F(LauncherDatabaseTest, FirstRunSkipsAFifoAndKeepsANameThatIsNotUtf8) {

@@ -23,10 +23,10 @@ protected:
     }
 
     // Reads a preferences file holding exactly these bytes.
-    static PrefClass readFrom(const QString& path, const QByteArray& bytes) {
+    PrefClass readFrom(const QString& path, const QByteArray& bytes) {
         writeFile(path, bytes);
         PrefClass p;
-        p.ReadPrefMethod();
+        p.ReadPrefMethod(context->environment());
         return p;
     }
 };
@@ -70,7 +70,7 @@ TEST_F(PrefClassTest, SavesTheDocumentedBytes) {
         p.ShiftKeyValue = c.shift;
         p.TransparentValue = c.transparency;
         p.Language = QString::fromLatin1(c.language);
-        p.SavePrefMethod();
+        p.SavePrefMethod(context->environment());
         EXPECT_EQ(fileBytes(), c.bytes);
     }
 }
@@ -84,7 +84,7 @@ TEST_F(PrefClassTest, FileLengthFollowsTheLanguage) {
         SCOPED_TRACE(c.language);
         PrefClass p;
         p.Language = QString::fromLatin1(c.language);
-        p.SavePrefMethod();
+        p.SavePrefMethod(context->environment());
         const QByteArray bytes = fileBytes();
         EXPECT_EQ(bytes.size(), c.length);
         EXPECT_EQ(bytes.mid(6), char(qstrlen(c.language)) + QByteArray(c.language));
@@ -96,7 +96,7 @@ TEST_F(PrefClassTest, DefaultsWithoutAFile) {
     p.CommandKeyValue = false;
     p.TransparentValue = 70;
     p.Language = QStringLiteral("korean");
-    p.ReadPrefMethod();
+    p.ReadPrefMethod(context->environment());
     expectDefaults(p);
 }
 
@@ -182,7 +182,7 @@ TEST_F(PrefClassTest, ReadsEveryFieldOrWhatTheFileHolds) {
 TEST_F(PrefClassTest, ReadingCreatesTheFolderNeverTheFile) {
     ASSERT_FALSE(QFile::exists(launcherDir()));
     PrefClass p;
-    p.ReadPrefMethod();
+    p.ReadPrefMethod(context->environment());
     EXPECT_TRUE(QFileInfo(launcherDir()).isDir());
     EXPECT_FALSE(QFile::exists(prefFile()));
     expectDefaults(p);
@@ -192,11 +192,11 @@ TEST_F(PrefClassTest, SavingTwiceLeavesOnlyTheSecondRecord) {
     PrefClass p;
     p.Language = QStringLiteral("english");
     p.TransparentValue = 60;
-    p.SavePrefMethod();
+    p.SavePrefMethod(context->environment());
     p.Language = QStringLiteral("none");
     p.TransparentValue = 10;
     p.ControlKeyValue = true;
-    p.SavePrefMethod();
+    p.SavePrefMethod(context->environment());
 
     EXPECT_EQ(fileBytes(), QByteArray("\x01\x01\x01\x00\x00\x0A\x04"
                                       "none",
@@ -205,7 +205,7 @@ TEST_F(PrefClassTest, SavingTwiceLeavesOnlyTheSecondRecord) {
               QStringList{QStringLiteral("VondrelaskitPref")});
 
     PrefClass back;
-    back.ReadPrefMethod();
+    back.ReadPrefMethod(context->environment());
     EXPECT_EQ(back.TransparentValue, 10);
     EXPECT_TRUE(back.ControlKeyValue);
     EXPECT_EQ(back.Language, QStringLiteral("none"));
@@ -216,12 +216,12 @@ TEST_F(PrefClassTest, UnwritableFolderIsSilent) {
     writeFile(launcherDir(), "in the way");
     PrefClass p;
     p.Language = QStringLiteral("korean");
-    p.SavePrefMethod();
+    p.SavePrefMethod(context->environment());
     EXPECT_TRUE(desktop->messages.isEmpty());
     QFile f(launcherDir());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("in the way"));
-    p.ReadPrefMethod();
+    p.ReadPrefMethod(context->environment());
     expectDefaults(p);
 }
 
@@ -250,7 +250,7 @@ TEST_F(PrefClassTest, AFifoInPlaceOfTheFileIsAsIfAbsent) {
         }
     });
     PrefClass p;
-    p.ReadPrefMethod();
+    p.ReadPrefMethod(context->environment());
     done = true;
     writer.join();
     expectDefaults(p);

@@ -211,7 +211,7 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
                                 [&c](const QString& m) { return m.startsWith(c.told); }))
             << desktop->messages.join('|').toStdString();
         // No half-made database: none at all, or one whole with its window.
-        const bool made = QFile::exists(GlobalModule::DatabaseFilePath());
+        const bool made = QFile::exists(GlobalModule::DatabaseFilePath(context->environment()));
         GlobalModule::LoadLauncherWinMethod(*context);
         EXPECT_EQ(GlobalModule::LauncherWinArr.size(), made ? 1u : 0u);
         for (const auto& w : GlobalModule::LauncherWinArr)

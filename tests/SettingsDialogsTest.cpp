@@ -24,13 +24,13 @@
 
 namespace {
 
-QByteArray readPrefFile() {
-    QFile f(PrefClass::filePath());
+QByteArray readPrefFile(const AppContext& context) {
+    QFile f(PrefClass::filePath(context.environment()));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool prefFileExists() {
-    return QFile::exists(PrefClass::filePath());
+bool prefFileExists(const AppContext& context) {
+    return QFile::exists(PrefClass::filePath(context.environment()));
 }
 
 // The preferences file as the format describes it, built here independently of PrefClass.
@@ -101,7 +101,8 @@ TEST_F(PrefWinTest, OpensOnTheStoredSettingsAndOkStoresWhatItShows) {
 
         QTest::mouseClick(w->OKButton, Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(readPrefFile(), prefBytes(false, true, true, false, c.saved, c.savedLanguage));
+        EXPECT_EQ(readPrefFile(*context),
+                  prefBytes(false, true, true, false, c.saved, c.savedLanguage));
         EXPECT_EQ(pref.TransparentValue, c.saved);
         EXPECT_EQ(pref.Language, QLatin1String(c.savedLanguage));
     }
@@ -117,9 +118,9 @@ TEST_F(PrefWinTest, OkStoresEditedControlsAllKeysOffIncluded) {
     QTest::mouseClick(w->KoreanRadioButton, Qt::LeftButton);
     QTest::mouseClick(w->OKButton, Qt::LeftButton);
 
-    EXPECT_EQ(readPrefFile(), QByteArray("\x00\x00\x00\x00\x00\x00\x06"
-                                         "korean",
-                                         13));
+    EXPECT_EQ(readPrefFile(*context), QByteArray("\x00\x00\x00\x00\x00\x00\x06"
+                                                 "korean",
+                                                 13));
     const auto& pref = *GlobalModule::MyPref;
     EXPECT_FALSE(pref.CommandKeyValue || pref.OptionKeyValue || pref.ShiftKeyValue ||
                  pref.ControlKeyValue);
@@ -131,8 +132,8 @@ TEST_F(PrefWinTest, LanguageButtonsSwitchAtOnceAndCancelKeepsTheFile) {
     const QByteArray stored("\x01\x01\x00\x00\x00\x14\x07"
                             "english",
                             14);
-    writeFile(PrefClass::filePath(), stored);
-    GlobalModule::MyPref->ReadPrefMethod();
+    writeFile(PrefClass::filePath(context->environment()), stored);
+    GlobalModule::MyPref->ReadPrefMethod(context->environment());
 
     PrefWin* w = open();
     const auto captions = [w] {
@@ -163,7 +164,7 @@ TEST_F(PrefWinTest, LanguageButtonsSwitchAtOnceAndCancelKeepsTheFile) {
     QTest::mouseClick(w->CancelButton, Qt::LeftButton);
 
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(readPrefFile(), stored);
+    EXPECT_EQ(readPrefFile(*context), stored);
     EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("korean"));
     EXPECT_TRUE(GlobalModule::MyPref->CommandKeyValue);
     EXPECT_EQ(GlobalModule::MyPref->TransparentValue, 20);
@@ -176,13 +177,13 @@ TEST_F(PrefWinTest, ReturnIsOkAndEscapeIsCancel) {
     } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Escape, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.key));
-        QFile::remove(PrefClass::filePath());
+        QFile::remove(PrefClass::filePath(context->environment()));
         PrefWin* w = open();
         w->CommandCheckbox->setFocus();
         w->CommandCheckbox->setChecked(false);
         pressKey(w, c.key);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(prefFileExists(), c.saves);
+        EXPECT_EQ(prefFileExists(*context), c.saves);
         EXPECT_EQ(GlobalModule::MyPref->CommandKeyValue, !c.saves);
         GlobalModule::MyPref->CommandKeyValue = true;
     }
@@ -198,14 +199,14 @@ TEST_F(PrefWinTest, EscapeClosesWithoutSavingWhateverControlHasTheFocus) {
     ASSERT_GE(controls.size(), 8);
     for (const QString& name : controls) {
         SCOPED_TRACE(name.toStdString());
-        QFile::remove(PrefClass::filePath());
+        QFile::remove(PrefClass::filePath(context->environment()));
         PrefWin* w = open();
         QWidget* control = w->findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr);
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_FALSE(prefFileExists());
+        EXPECT_FALSE(prefFileExists(*context));
     }
 }
 
@@ -225,7 +226,7 @@ TEST_F(PrefWinTest, SecondShowKeepsEditsAndReopenReadsAfresh) {
     EXPECT_NE(fresh, w);
     EXPECT_TRUE(fresh->CommandCheckbox->isChecked());
     EXPECT_EQ(fresh->TransValuePopupMenu->currentText(), QLatin1String("10%"));
-    EXPECT_FALSE(prefFileExists());
+    EXPECT_FALSE(prefFileExists(*context));
 }
 
 TEST_F(PrefWinTest, CloseWindowClosesWithoutSaving) {
@@ -237,7 +238,7 @@ TEST_F(PrefWinTest, CloseWindowClosesWithoutSaving) {
 
     pressKey(w, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(prefFileExists());
+    EXPECT_FALSE(prefFileExists(*context));
     EXPECT_FALSE(GlobalModule::MyPref->ShiftKeyValue);
     EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("korean"));
     EXPECT_FALSE(app.CloseFrontWindow()); // nothing left to close
@@ -360,7 +361,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
     makeDatabase();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thanks);
-        QFile::remove(PrefClass::filePath());
+        QFile::remove(PrefClass::filePath(context->environment()));
         GlobalModule::LauncherWinArr.clear();
         desktop->messages.clear();
         desktop->sounds.clear();
@@ -368,7 +369,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
         // The thanks come first, before anything is saved, played or loaded.
         bool firstAlone = false;
         desktop->onMessage = [&](const QString&) {
-            firstAlone = !prefFileExists() && desktop->sounds.empty() &&
+            firstAlone = !prefFileExists(*context) && desktop->sounds.empty() &&
                          GlobalModule::LauncherWinArr.empty();
         };
 
@@ -382,7 +383,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
 
         EXPECT_EQ(desktop->messages, QStringList{QString::fromUtf8(c.thanks)});
         EXPECT_TRUE(firstAlone);
-        EXPECT_EQ(readPrefFile(), c.file);
+        EXPECT_EQ(readPrefFile(*context), c.file);
         ASSERT_EQ(desktop->sounds.size(), 1u);
         EXPECT_EQ(desktop->sounds[0], std::make_pair(AppMedia::Pop().resource(), 100));
         EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u); // the default "apple" window
@@ -409,7 +410,7 @@ TEST_F(SelectYourLanguageWinTest, RadioButtonsSwitchTheTextsAtOnce) {
     QTest::mouseClick(w->EnglishRadioButton, Qt::LeftButton);
     EXPECT_EQ(texts(), english);
     EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("english"));
-    EXPECT_FALSE(prefFileExists());
+    EXPECT_FALSE(prefFileExists(*context));
 }
 
 TEST_F(SelectYourLanguageWinTest, CancelAndEscapeQuitWithoutSaving) {
@@ -424,7 +425,7 @@ TEST_F(SelectYourLanguageWinTest, CancelAndEscapeQuitWithoutSaving) {
         else
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
         EXPECT_EQ(quits, std::vector<int>{0});
-        EXPECT_FALSE(prefFileExists());
+        EXPECT_FALSE(prefFileExists(*context));
         EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
         EXPECT_TRUE(desktop->messages.isEmpty());
         EXPECT_TRUE(desktop->sounds.empty());
@@ -437,7 +438,7 @@ TEST_F(SelectYourLanguageWinTest, ClosedByItsCloseBoxDoesNothing) {
     SelectYourLanguageWin* w = open();
     w->close();
     EXPECT_TRUE(quits.empty());
-    EXPECT_FALSE(prefFileExists());
+    EXPECT_FALSE(prefFileExists(*context));
     EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_NE(SelectYourLanguageWin::instance(*context), w);
@@ -445,7 +446,8 @@ TEST_F(SelectYourLanguageWinTest, ClosedByItsCloseBoxDoesNothing) {
 
 TEST_F(SelectYourLanguageWinTest, UnwritableFileIsReportedAndTheWindowsStillLoad) {
     makeDatabase();
-    writeFile(PrefClass::filePath() + QStringLiteral("/blocker"), "a folder where the file goes");
+    writeFile(PrefClass::filePath(context->environment()) + QStringLiteral("/blocker"),
+              "a folder where the file goes");
     SelectYourLanguageWin* w = open();
     QTest::mouseClick(w->OKButton, Qt::LeftButton);
 

@@ -32,7 +32,7 @@ const char* const kWindowColumns =
 
 class StorageSafetyTest : public AppTest {
 protected:
-    QString dbFile() const { return GlobalModule::DatabaseFilePath(); }
+    QString dbFile() const { return GlobalModule::DatabaseFilePath(context->environment()); }
 
     static QByteArray bytesOf(const QString& path) {
         QFile f(path);

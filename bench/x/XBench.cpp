@@ -236,7 +236,7 @@ Scenario launcherAt(const QString& name, int windows,
         LauncherApp context(Environment::FromProcess(), std::make_unique<RecordingDesktop>());
         GlobalModule::MyPref = std::make_unique<PrefClass>();
         GlobalModule::MyPref->Language = QStringLiteral("english");
-        GlobalModule::MyPref->SavePrefMethod();
+        GlobalModule::MyPref->SavePrefMethod(context.environment());
         prepare(context, home);
     }
 

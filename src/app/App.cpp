@@ -86,9 +86,10 @@ void App::_ApplicationAddMenuHandlers() {
 void App::Event_Open() {
     m_context.watcher().Show();
     GlobalModule::MyPref = std::make_unique<PrefClass>();
-    GlobalModule::MyPref->ReadPrefMethod();
+    GlobalModule::MyPref->ReadPrefMethod(m_context.environment());
     // Without a folder to keep the database in there is nothing to do: said, then ended.
-    if (const QString problem = GlobalModule::LauncherFolderProblem(); !problem.isEmpty()) {
+    if (const QString problem = GlobalModule::LauncherFolderProblem(m_context);
+        !problem.isEmpty()) {
         GlobalModule::MsgBox(m_context, QStringLiteral("create error!\n") + problem,
                              [this] { GlobalModule::Quit(m_context, 1); });
         return;
@@ -198,7 +199,8 @@ int signalPipe[2] = {-1, -1};
 int _Main(int argc, char** argv) {
     // One running copy per user: a second start leaves at once and touches nothing. A lock
     // that cannot be taken for another reason is no sign of a running copy.
-    const InstanceLock lock = InstanceLock::Take();
+    const Environment environment = Environment::FromProcess();
+    const InstanceLock lock = InstanceLock::Take(environment);
     if (lock.outcome == InstanceLock::Outcome::HeldByRunningCopy)
         return 0;
     if (lock.outcome == InstanceLock::Outcome::Failed) {
@@ -237,7 +239,7 @@ int _Main(int argc, char** argv) {
     }
 
     FileTypes::_Initialize();
-    LauncherApp context(Environment::FromProcess());
+    LauncherApp context(environment);
     // Before any icon is asked for.
     context.icons().itemIcons().theme().SetUpIconTheme();
     WireStartUp(context);

@@ -26,11 +26,11 @@ bool isOwnFolder(const QString& path) {
 }
 } // namespace
 
-QString InstanceLock::FolderForLock() {
-    const QString runtime = Environment::current().RuntimeDir;
+QString InstanceLock::FolderForLock(const Environment& environment) {
+    const QString runtime = environment.RuntimeDir;
     if (isOwnFolder(runtime))
         return runtime;
-    return GlobalModule::LauncherFolderPath();
+    return GlobalModule::LauncherFolderPath(environment);
 }
 
 InstanceLock::Held::~Held() {
@@ -38,9 +38,9 @@ InstanceLock::Held::~Held() {
         ::close(fd);
 }
 
-InstanceLock InstanceLock::Take() {
+InstanceLock InstanceLock::Take(const Environment& environment) {
     InstanceLock result;
-    const QString folder = FolderForLock();
+    const QString folder = FolderForLock(environment);
     result.path = folder + QStringLiteral("/vondrelaskit-%1.lock").arg(::getuid());
     if (!QDir().mkpath(folder)) {
         result.error = QStringLiteral("cannot create the folder %1").arg(folder);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+struct Environment;
+
 // One running copy per user. The lock lives in $XDG_RUNTIME_DIR when that folder exists
 // and is ours, else in our folder of the user's Preferences folder; a dead copy's lock is
 // taken over. The lock is the kernel's (flock) on that file: held exactly while the copy that
@@ -25,6 +27,6 @@ struct InstanceLock {
     std::unique_ptr<Held> lock;
 
     // Where the lock lives, from the environment.
-    static QString FolderForLock();
-    static InstanceLock Take();
+    static QString FolderForLock(const Environment& environment);
+    static InstanceLock Take(const Environment& environment);
 };

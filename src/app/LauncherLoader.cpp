@@ -26,7 +26,7 @@ void LoadLauncherWinMethod(LauncherApp& context) {
     if (!db) {
         // A file that is there but cannot be opened is told, never replaced; a missing one
         // was reported by its creation.
-        if (FolderItem(DatabaseFilePath()).Exists())
+        if (FolderItem(DatabaseFilePath(context.environment())).Exists())
             ReportUnreadableDatabase(context, DBConnectError(context));
         return;
     }

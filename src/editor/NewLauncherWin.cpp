@@ -472,7 +472,7 @@ void NewLauncherWin::AddItemMethod() {
     GlobalModule::BringMeFront(m_context);
     const QString title = CommonCaptions::SelectAnyItem.text();
     m_context.desktop().chooseItem(
-        title, ApplicationsFolderMBS(0).AbsolutePath(),
+        title, ApplicationsFolderMBS(m_context.environment(), 0).AbsolutePath(),
         [self = QPointer<NewLauncherWin>(this)](std::optional<QString> chosen) {
             if (self && chosen && !chosen->isEmpty())
                 self->DropAppMethod(FolderItem(*chosen));

@@ -137,7 +137,7 @@ void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
 
 void LauncherWin::AddItemMethod() {
     GlobalModule::BringMeFront(m_context);
-    const FolderItem apps = ApplicationsFolderMBS(0);
+    const FolderItem apps = ApplicationsFolderMBS(m_context.environment(), 0);
     const QString title = CommonCaptions::SelectAnyItem.text();
     // The window may be deleted while the dialog is open.
     m_context.desktop().chooseItem(

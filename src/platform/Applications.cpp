@@ -40,8 +40,7 @@ void Collect(const QByteArray& folder, const QString& idPrefix, QMap<QString, Fo
 
 } // namespace
 
-QStringList ApplicationFolders() {
-    const Environment& env = Environment::current();
+QStringList ApplicationFolders(const Environment& env) {
     QStringList out{env.DataHome + QStringLiteral("/applications")};
     for (const QString& dir : env.DataDirs)
         out << QDir::cleanPath(dir) + QStringLiteral("/applications");
@@ -49,15 +48,15 @@ QStringList ApplicationFolders() {
     return out;
 }
 
-std::vector<FolderItem> ApplicationEntries() {
+std::vector<FolderItem> ApplicationEntries(const Environment& environment) {
     QMap<QString, FolderItem> byId; // sorted by ID; the first folder to give an ID keeps it
-    for (const QString& folder : ApplicationFolders())
+    for (const QString& folder : ApplicationFolders(environment))
         Collect(NativePath(QDir::cleanPath(folder)), QString(), byId, 0);
     return {byId.cbegin(), byId.cend()};
 }
 
-FolderItem ApplicationsFolderMBS(int) {
-    for (const QString& folder : ApplicationFolders())
+FolderItem ApplicationsFolderMBS(const Environment& environment, int) {
+    for (const QString& folder : ApplicationFolders(environment))
         if (QFileInfo(folder).isDir())
             return FolderItem(folder);
     return {};

@@ -1,6 +1,5 @@
 #include "platform/DesktopEntry.h"
 
-#include "platform/Environment.h"
 #include "platform/FolderItem.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -8,28 +7,14 @@
 
 namespace {
 
-// GLib's own rule (g_desktop_app_info_get_show_in), over the desktops of the environment in
-// use rather than the ones the process started with.
-bool shownOn(GDesktopAppInfo* info, const QStringList& desktops) {
-    gchar** only = g_desktop_app_info_get_string_list(info, "OnlyShowIn", nullptr);
-    gchar** never = g_desktop_app_info_get_string_list(info, "NotShowIn", nullptr);
-    const auto names = [](gchar** list, const QByteArray& desktop) {
-        return list && g_strv_contains(list, desktop.constData());
-    };
-    std::optional<bool> decided;
-    for (const QString& d : desktops) {
-        const QByteArray desktop = d.toUtf8();
-        if (names(never, desktop))
-            decided = false;
-        else if (names(only, desktop))
-            decided = true;
-        if (decided)
-            break;
+QStringList stringList(GDesktopAppInfo* info, const char* key) {
+    QStringList out;
+    if (gchar** list = g_desktop_app_info_get_string_list(info, key, nullptr)) {
+        for (gchar** item = list; *item; ++item)
+            out << QString::fromUtf8(*item);
+        g_strfreev(list);
     }
-    const bool shown = decided.value_or(only == nullptr);
-    g_strfreev(only);
-    g_strfreev(never);
-    return shown;
+    return out;
 }
 
 } // namespace
@@ -53,7 +38,9 @@ DesktopEntry DesktopEntry::read(const QString& path) {
     e.loaded = true;
     e.noDisplay = g_desktop_app_info_get_nodisplay(info);
     e.hidden = g_desktop_app_info_get_is_hidden(info);
-    e.shownOnCurrentDesktop = shownOn(info, Environment::current().CurrentDesktops);
+    if (g_desktop_app_info_has_key(info, "OnlyShowIn"))
+        e.onlyShowIn = stringList(info, "OnlyShowIn");
+    e.notShowIn = stringList(info, "NotShowIn");
     if (const char* n = g_app_info_get_name(G_APP_INFO(info)))
         e.name = BoundedName(QString::fromUtf8(n));
     // An Exec that GIO cannot read (not UTF-8, or missing) can never be launched, unless the
@@ -66,4 +53,16 @@ DesktopEntry DesktopEntry::read(const QString& path) {
     }
     g_object_unref(info);
     return e;
+}
+
+bool DesktopEntry::shownOn(const QStringList& currentDesktops) const {
+    // GLib's own rule (g_desktop_app_info_get_show_in), over the desktops of the environment
+    // in use rather than the ones the process started with.
+    for (const QString& desktop : currentDesktops) {
+        if (notShowIn.contains(desktop))
+            return false;
+        if (onlyShowIn && onlyShowIn->contains(desktop))
+            return true;
+    }
+    return !onlyShowIn;
 }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <pwd.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -31,8 +30,6 @@ QString HomeFromUserDatabase() {
     return QDir::homePath();
 }
 
-const Environment* inUse = nullptr;
-
 } // namespace
 
 Environment Environment::FromProcess() {
@@ -47,15 +44,4 @@ Environment Environment::FromProcess() {
     e.RuntimeDir = Folder("XDG_RUNTIME_DIR", QString());
     e.CurrentDesktops = Variable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     return e;
-}
-
-const Environment& Environment::current() {
-    if (inUse)
-        return *inUse;
-    static const Environment process = FromProcess();
-    return process;
-}
-
-const Environment* Environment::use(const Environment* environment) {
-    return std::exchange(inUse, environment);
 }

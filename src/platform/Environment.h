@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The folders the launcher reads and writes, after the XDG base directories. The application
-// context holds them, taken from the process environment at start; tests and benchmarks give
-// their own context theirs. Nothing else reads the environment for a path.
+// context holds them, taken from the process environment at start, and hands them to what
+// reads or writes a file; tests and benchmarks give their own context theirs. Nothing else
+// reads the environment for a path.
 struct Environment {
     QString Home;
     QString ConfigHome;          // XDG_CONFIG_HOME, else ~/.config (the preferences folder)
@@ -19,10 +20,4 @@ struct Environment {
     // A relative folder is ignored, as the base directories say: in a list only that entry,
     // and a list left empty takes its defaults.
     static Environment FromProcess();
-    // The one in use: the one the application context holds (use), else the process's,
-    // taken on first use.
-    static const Environment& current();
-    // Points current() at folders held elsewhere (the application context, for its life);
-    // returns what it pointed at before.
-    static const Environment* use(const Environment* environment);
 };

@@ -154,8 +154,8 @@ std::vector<QRect> ScreenRects() {
     return out;
 }
 
-QString PreferencesFolderPath() {
-    return Environment::current().ConfigHome;
+QString PreferencesFolderPath(const Environment& environment) {
+    return environment.ConfigHome;
 }
 
 bool TextEquals(const QString& a, const QString& b) {

@@ -34,8 +34,9 @@ int MainScreenWidth();
 // Every screen's rectangle in desktop coordinates.
 std::vector<QRect> ScreenRects();
 
+struct Environment;
 // The user's Preferences folder: $XDG_CONFIG_HOME, else ~/.config.
-QString PreferencesFolderPath();
+QString PreferencesFolderPath(const Environment& environment);
 
 // Text equality as the launcher compares captions and names: Latin letter case is ignored.
 bool TextEquals(const QString& a, const QString& b);

@@ -202,7 +202,7 @@ void PrefWin::SaveMethod() {
     pref.TransparentValue = qint32(Val(TransValuePopupMenu->currentText()));
     pref.Language =
         KoreanRadioButton->isChecked() ? QStringLiteral("korean") : QStringLiteral("english");
-    const bool saved = pref.SavePrefMethod();
+    const bool saved = pref.SavePrefMethod(m_context.environment());
     // The new settings hold until quit either way, but the person must know that the next
     // start will not have them.
     if (!saved)

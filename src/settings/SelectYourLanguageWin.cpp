@@ -115,7 +115,7 @@ void SelectYourLanguageWin::OKButton_Action() {
 }
 
 void SelectYourLanguageWin::FinishChoiceMethod() {
-    const bool saved = GlobalModule::MyPref->SavePrefMethod();
+    const bool saved = GlobalModule::MyPref->SavePrefMethod(m_context.environment());
     // The launcher still starts, but the person must know the question comes back.
     if (!saved)
         GlobalModule::MsgBox(m_context, kNotSaved.text());

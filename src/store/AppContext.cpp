@@ -18,14 +18,12 @@ AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop
         m_modifierTracker = ModifierTracker::Make();
         m_desktop = makeRealDesktop(m_modifierTracker.get());
     }
-    m_outerEnvironment = Environment::use(m_environment.get());
 }
 
 AppContext::~AppContext() {
     releaseParts();
     GlobalModule::GlobalDB.reset();
     GlobalModule::MyPref.reset();
-    Environment::use(m_outerEnvironment);
 }
 
 void AppContext::releaseParts() {

@@ -19,7 +19,7 @@ class QWidget;
 
 // What start-up owns for the life of the application, in one object that _Main makes and
 // each test makes for itself, handed to the windows and dialogs when they are made: the
-// folders (Environment::current), the desktop and the window system (the real ones unless
+// folders, the desktop and the window system (the real ones unless
 // the maker gives others), the modifier tracker of the real desktop, the single-instance
 // dialogs, the failures tests inject into the database and the holds they put on pooled
 // preparation, and the lifetime of the shared connection and the preferences (GlobalDB,
@@ -101,7 +101,6 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<Environment> m_environment;
-    const Environment* m_outerEnvironment = nullptr;
     // In the order they are made; each may use those before it.
     std::unique_ptr<WindowSystem> m_windowSystem;
     std::unique_ptr<ModifierTracker> m_modifierTracker;

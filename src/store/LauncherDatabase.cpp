@@ -34,12 +34,12 @@ namespace {
 constexpr QLatin1String kDatabaseFileName("VondrelaskitDB.rdb");
 } // namespace
 
-QString LauncherFolderPath() {
-    return PreferencesFolderPath() + QStringLiteral("/Vondrelaskit");
+QString LauncherFolderPath(const Environment& environment) {
+    return PreferencesFolderPath(environment) + QStringLiteral("/Vondrelaskit");
 }
 
-QString DatabaseFilePath() {
-    return LauncherFolderPath() + QLatin1Char('/') + kDatabaseFileName;
+QString DatabaseFilePath(const Environment& environment) {
+    return LauncherFolderPath(environment) + QLatin1Char('/') + kDatabaseFileName;
 }
 
 namespace {
@@ -164,10 +164,10 @@ void moveIntoPlace(AppContext& context, const QString& building, const QString& 
 }
 } // namespace
 
-QString LauncherFolderProblem() {
-    if (FolderItem(DatabaseFilePath()).Exists())
+QString LauncherFolderProblem(AppContext& context) {
+    if (FolderItem(DatabaseFilePath(context.environment())).Exists())
         return {};
-    const QString folder = LauncherFolderPath();
+    const QString folder = LauncherFolderPath(context.environment());
     QDir().mkpath(folder);
     const auto reason = [](const QString& path, int error) {
         return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
@@ -190,7 +190,7 @@ QString LauncherFolderProblem() {
 }
 
 void MakeDBMethod(AppContext& context) {
-    const FolderItem folder(LauncherFolderPath());
+    const FolderItem folder(LauncherFolderPath(context.environment()));
     if (!folder.Exists())
         folder.CreateAsFolder();
     const FolderItem file = folder.Child(kDatabaseFileName);
@@ -219,7 +219,7 @@ Database* DBConnectMethod(AppContext& context) {
     }
     auto db = std::make_unique<Database>();
     takeInjectedFailures(context, *db);
-    db->DatabaseFile = DatabaseFilePath();
+    db->DatabaseFile = DatabaseFilePath(context.environment());
     if (const DatabaseResult r = db->Connect(); !r) {
         stateOf(context).connectError = r.ErrorMessage();
         return nullptr;
@@ -274,14 +274,14 @@ bool InitDefaultLoadAppleAppMethod(AppContext& context, Database& db) {
 
 namespace {
 // An application entry of the Applications folder that the first run takes.
-bool isShownApplication(const FolderItem& entry) {
+bool isShownApplication(const QStringList& currentDesktops, const FolderItem& entry) {
     const QString name = entry.Name();
     if (name.startsWith(QLatin1Char('.')) || !isDesktopEntryName(name))
         return false;
     if (!IsRegularFile(entry.AbsolutePath()))
         return false; // a FIFO or device would block the reader
     const DesktopEntry e = DesktopEntry::read(entry.AbsolutePath());
-    return e.loaded && !e.noDisplay && !e.hidden && e.launchable && e.shownOnCurrentDesktop;
+    return e.loaded && !e.noDisplay && !e.hidden && e.launchable && e.shownOn(currentDesktops);
 }
 } // namespace
 
@@ -295,8 +295,8 @@ struct AppleEntry {
 };
 
 // Any thread; the icon is left to the GUI thread when only the platform's own icons serve.
-void lookAt(IconHelpers& icons, AppleEntry& e) {
-    e.shown = isShownApplication(e.entry);
+void lookAt(IconHelpers& icons, const QStringList& currentDesktops, AppleEntry& e) {
+    e.shown = isShownApplication(currentDesktops, e.entry);
     if (!e.shown)
         return;
     e.name = e.entry.DisplayName();
@@ -317,12 +317,13 @@ public:
         : m_context(context), m_icons(context.sharedIcons()),
           m_entries(std::make_shared<std::vector<AppleEntry>>()) {
         // Every applications folder merged, one entry per desktop-file ID, in ID order.
-        for (FolderItem& entry : ApplicationEntries())
+        for (FolderItem& entry : ApplicationEntries(context.environment()))
             m_entries->emplace_back().entry = std::move(entry);
         m_work = std::make_unique<InOrderWork>(
-            m_entries->size(), context.Held([icons = m_icons, entries = m_entries](size_t k) {
-                lookAt(*icons, (*entries)[k]);
-            }),
+            m_entries->size(),
+            context.Held(
+                [icons = m_icons, desktops = context.environment().CurrentDesktops,
+                 entries = m_entries](size_t k) { lookAt(*icons, desktops, (*entries)[k]); }),
             receiver, std::move(progressed));
     }
     // Every application has an icon of its own: what was kept while they were looked at
@@ -396,7 +397,7 @@ public:
 
     // False when there is nothing to make or its making has failed already.
     bool begin() {
-        const FolderItem folder(LauncherFolderPath());
+        const FolderItem folder(LauncherFolderPath(m_context.environment()));
         if (!folder.Exists())
             folder.CreateAsFolder();
         m_file = folder.Child(kDatabaseFileName).AbsolutePath();
@@ -512,8 +513,9 @@ void reportOnce(AppContext& context, bool& reported, const QString& korean, cons
     if (reported)
         return;
     reported = true;
-    MsgBox(context, (IsKorean() ? korean : english) + QLatin1Char('\n') + DatabaseFilePath() +
-                        QLatin1Char('\n') + engineMessage);
+    MsgBox(context, (IsKorean() ? korean : english) + QLatin1Char('\n') +
+                        DatabaseFilePath(context.environment()) + QLatin1Char('\n') +
+                        engineMessage);
 }
 } // namespace
 

@@ -4,18 +4,19 @@
 #include <functional>
 
 class AppContext;
+struct Environment;
 class Database;
 
 namespace GlobalModule {
 
 // The folder "Vondrelaskit" in the Preferences folder, and the database file in it.
-QString LauncherFolderPath();
-QString DatabaseFilePath();
+QString LauncherFolderPath(const Environment& environment);
+QString DatabaseFilePath(const Environment& environment);
 
 // Why the launcher folder cannot hold a database that is still to be made (its path and
 // the system's reason: a file in the way of a folder, a folder that cannot be written);
 // empty when it can, or when the database is there already.
-QString LauncherFolderProblem();
+QString LauncherFolderProblem(AppContext& context);
 
 // Creates the database with its schema and the default "apple" window when the file does
 // not exist yet; an existing file is never touched.

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-QString PrefClass::filePath() {
-    return GlobalModule::LauncherFolderPath() + QStringLiteral("/VondrelaskitPref");
+QString PrefClass::filePath(const Environment& environment) {
+    return GlobalModule::LauncherFolderPath(environment) + QStringLiteral("/VondrelaskitPref");
 }
 
 void PrefClass::setDefaults() {
@@ -59,23 +59,24 @@ void PrefClass::fromBytes(const QByteArray& bytes) {
     Language = QString::fromLatin1(bytes.constData() + 7, length);
 }
 
-bool PrefClass::SavePrefMethod() {
-    QDir().mkpath(GlobalModule::LauncherFolderPath());
+bool PrefClass::SavePrefMethod(const Environment& environment) {
+    QDir().mkpath(GlobalModule::LauncherFolderPath(environment));
     // Written beside the old file and renamed over it, so a crash never leaves half a file.
-    QSaveFile file(filePath());
+    QSaveFile file(filePath(environment));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(toBytes());
     return file.commit();
 }
 
-void PrefClass::ReadPrefMethod() {
+void PrefClass::ReadPrefMethod(const Environment& environment) {
     setDefaults();
-    QDir().mkpath(GlobalModule::LauncherFolderPath());
+    QDir().mkpath(GlobalModule::LauncherFolderPath(environment));
     // Only a regular file is read: a FIFO in its place would block the start for ever.
-    if (!IsRegularFile(filePath()))
+    const QString path = filePath(environment);
+    if (!IsRegularFile(path))
         return;
-    QFile file(filePath());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
     // The record is tiny; anything far beyond it is not a preferences file of ours.

@@ -8,6 +8,8 @@ inline constexpr int MaxTransparentValue = 80;
 
 // The user settings and their small binary file "VondrelaskitPref". The initial values
 // are the defaults.
+struct Environment;
+
 class PrefClass {
 public:
     bool CommandKeyValue = true;
@@ -19,9 +21,10 @@ public:
 
     // Both make the launcher folder when it is missing, reading too (never the file).
     // True when the file now holds these settings.
-    bool SavePrefMethod();
+    // The file is in the launcher folder of the given folders.
+    bool SavePrefMethod(const Environment& environment);
     // The defaults, then what the file holds.
-    void ReadPrefMethod();
+    void ReadPrefMethod(const Environment& environment);
 
     // The file's bytes for these settings, and the settings from a file's bytes (fields
     // before the point where the bytes end keep what was read, the others their defaults).
@@ -29,5 +32,5 @@ public:
     void fromBytes(const QByteArray& bytes);
     void setDefaults();
 
-    static QString filePath();
+    static QString filePath(const Environment& environment);
 };
