@@ -114,11 +114,18 @@ void ImageWindow::resizeInPlace(int w, int h) {
     resize(w, h);
 }
 
+QRegion ImageWindow::shapeOf(const QImage& shown) const {
+    return AlphaRegion(shown);
+}
+
 void ImageWindow::imageChanged(const QRegion* shape) {
     if (shape)
         ApplyAlphaShape(m_windowSystem, this, *shape);
+    else if (m_windowSystem.compositingActive())
+        ApplyAlphaShape(m_windowSystem, this,
+                        QRegion()); // no shape with a compositor: none is made
     else
-        ApplyAlphaShape(m_windowSystem, this, shownImage());
+        ApplyAlphaShape(m_windowSystem, this, shapeOf(shownImage()));
     m_imagePending = true;
     update();
 }
