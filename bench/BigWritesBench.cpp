@@ -117,7 +117,7 @@ void BM_EditorSave500DocumentsOfTenKinds(benchmark::State& state) {
             break;
         }
         GlobalModule::LoadLauncherWinMethod(*env.context);
-        LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
+        LauncherWin* window = env.context->LauncherWinArr.at(0).get();
         window->EditLauncherWinMethod();
         NewLauncherWin* editor = NewLauncherWin::openInstance(*env.context);
         editor->MarkChangedMethod();
@@ -200,7 +200,7 @@ void dropFiles(benchmark::State& state, int n) {
         installThemes(env);
         GlobalModule::MakeDBMethod(*env.context);
         GlobalModule::LoadLauncherWinMethod(*env.context);
-        LauncherWin* window = GlobalModule::LauncherWinArr.at(0).get();
+        LauncherWin* window = env.context->LauncherWinArr.at(0).get();
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& path : writeDocuments(env, n))

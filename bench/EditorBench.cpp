@@ -24,12 +24,12 @@ static void BM_SaveWindow100Items(benchmark::State& state) {
     env.writeApps(100);                       // photographic 128-pixel icons
     GlobalModule::MakeDBMethod(*env.context); // the first-run window holds all 100 applications
     GlobalModule::LoadLauncherWinMethod(*env.context);
-    if (GlobalModule::LauncherWinArr.size() != 1 ||
-        GlobalModule::LauncherWinArr[0]->LauncherItemArr->size() != 100) {
+    if (env.context->LauncherWinArr.size() != 1 ||
+        env.context->LauncherWinArr[0]->LauncherItemArr->size() != 100) {
         state.SkipWithError("the window with 100 items could not be made");
         return;
     }
-    LauncherWin* window = GlobalModule::LauncherWinArr[0].get();
+    LauncherWin* window = env.context->LauncherWinArr[0].get();
     for (auto _ : state) {
         state.PauseTiming();
         window->EditLauncherWinMethod();
@@ -54,12 +54,12 @@ static void BM_EditorListScroll100Items(benchmark::State& state) {
     env.writeApps(100);
     GlobalModule::MakeDBMethod(*env.context);
     GlobalModule::LoadLauncherWinMethod(*env.context);
-    if (GlobalModule::LauncherWinArr.size() != 1 ||
-        GlobalModule::LauncherWinArr[0]->LauncherItemArr->size() != 100) {
+    if (env.context->LauncherWinArr.size() != 1 ||
+        env.context->LauncherWinArr[0]->LauncherItemArr->size() != 100) {
         state.SkipWithError("the window with 100 items could not be made");
         return;
     }
-    GlobalModule::LauncherWinArr[0]->EditLauncherWinMethod();
+    env.context->LauncherWinArr[0]->EditLauncherWinMethod();
     NewLauncherWin* editor = NewLauncherWin::openInstance(*env.context);
     ItemListBox* list = editor->AppListBox;
     QScrollBar* bar = list->verticalScrollBar();

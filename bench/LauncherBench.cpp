@@ -81,7 +81,7 @@ void BM_WindowRowRewrite(benchmark::State& state) {
     // A place is written only once the verdict on the file's pages has come.
     while (!GlobalModule::GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    LauncherWin* w = GlobalModule::LauncherWinArr.front().get();
+    LauncherWin* w = env.context->LauncherWinArr.front().get();
     int x = 0;
     for (auto _ : state) {
         w->move(++x % 500, 40);
@@ -96,7 +96,7 @@ void BM_RemoveItem(benchmark::State& state) {
     BenchEnvironment env;
     GlobalModule::MakeDBMethod(*env.context);
     GlobalModule::LoadLauncherWinMethod(*env.context);
-    LauncherWin* w = GlobalModule::LauncherWinArr.front().get();
+    LauncherWin* w = env.context->LauncherWinArr.front().get();
     for (int i = 0; i < 30; ++i) {
         const QString file = env.path(QStringLiteral("file%1").arg(i));
         QFile f(file);
@@ -180,7 +180,7 @@ void BM_LoadTenWindowsOfHundredItems(benchmark::State& state) {
         state.SkipWithError("the windows could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod(*env.context);
-        benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
+        benchmark::DoNotOptimize(env.context->LauncherWinArr.size());
     }
 }
 BENCHMARK(BM_LoadTenWindowsOfHundredItems)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -193,7 +193,7 @@ void BM_LoadOneWindowOfFiveThousandItems(benchmark::State& state) {
         state.SkipWithError("the window could not be stored");
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod(*env.context);
-        benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
+        benchmark::DoNotOptimize(env.context->LauncherWinArr.size());
     }
 }
 BENCHMARK(BM_LoadOneWindowOfFiveThousandItems)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -216,7 +216,7 @@ void BM_ShowHideCyclesMemory(benchmark::State& state) {
         auto w = std::make_unique<LauncherWin>(*env.context);
         w->LauncherItemArr->push_back(benchItem(i));
         w->MakeAppImageMethod();
-        GlobalModule::LauncherWinArr.push_back(std::move(w));
+        env.context->LauncherWinArr.push_back(std::move(w));
     }
     CheckVisibleTimerWin* watcher = &env.context->watcher();
     const auto cycle = [&] {

@@ -72,7 +72,7 @@ void BM_StartWithAHugeStoredPicture(benchmark::State& state) {
     const long before = peakResidentKiB();
     for (auto _ : state) {
         GlobalModule::LoadLauncherWinMethod(*env.context);
-        benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
+        benchmark::DoNotOptimize(env.context->LauncherWinArr.size());
     }
     state.counters["peak_MiB"] = double(peakResidentKiB() - before) / 1024.0;
 }
@@ -101,7 +101,7 @@ void BM_StartWithAHugeName(benchmark::State& state) {
         GlobalModule::LoadLauncherWinMethod(*env.context);
         GlobalModule::ReleaseGlobals(*env.context);
         GlobalModule::LoadLauncherWinMethod(*env.context); // the next start
-        benchmark::DoNotOptimize(GlobalModule::LauncherWinArr.size());
+        benchmark::DoNotOptimize(env.context->LauncherWinArr.size());
         state.PauseTiming();
         GlobalModule::ReleaseGlobals(*env.context);
         state.ResumeTiming();

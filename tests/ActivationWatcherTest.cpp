@@ -48,28 +48,28 @@ protected:
 
 TEST_F(ActivationWatcherTest, ShowsAndHidesEveryWindowOnTheTick) {
     for (int i = 0; i < 3; ++i)
-        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
+        context->LauncherWinArr.push_back(makeWindow(*context, 1));
     desktop->held = keys("CO");
     tick();
-    for (const auto& w : GlobalModule::LauncherWinArr)
+    for (const auto& w : context->LauncherWinArr)
         EXPECT_TRUE(w->isVisible());
     desktop->held = keys("COS"); // Shift added: hidden at the next tick
     tick();
-    for (const auto& w : GlobalModule::LauncherWinArr)
+    for (const auto& w : context->LauncherWinArr)
         EXPECT_FALSE(w->isVisible());
     // A new activation key applies from the next tick.
     GlobalModule::MyPref->ShiftKeyValue = true;
     tick();
-    EXPECT_TRUE(GlobalModule::LauncherWinArr[0]->isVisible());
+    EXPECT_TRUE(context->LauncherWinArr[0]->isVisible());
 }
 
 TEST_F(ActivationWatcherTest, NoFlagsNeverShowAndDoNotReadTheKeys) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
+    context->LauncherWinArr.push_back(makeWindow(*context, 1));
     auto& pref = *GlobalModule::MyPref;
     pref.CommandKeyValue = pref.OptionKeyValue = pref.ControlKeyValue = pref.ShiftKeyValue = false;
     desktop->held = keys("COTS");
     tick();
-    EXPECT_FALSE(GlobalModule::LauncherWinArr[0]->isVisible());
+    EXPECT_FALSE(context->LauncherWinArr[0]->isVisible());
     EXPECT_EQ(desktop->modifierQueries, 0);
 }
 
@@ -97,8 +97,8 @@ public:
 } // namespace
 
 TEST_F(ActivationWatcherTest, QuietTicksChangeNothing) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
-    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    context->LauncherWinArr.push_back(makeWindow(*context, 1));
+    LauncherWin* w = context->LauncherWinArr[0].get();
     desktop->held = keys("CO");
     tick();
     QCoreApplication::processEvents();
@@ -126,12 +126,12 @@ public:
 TEST_F(ActivationWatcherTest, WindowsAreVisitedFromTheLastToTheFirst) {
     ShowOrder spy;
     for (int i = 0; i < 3; ++i) {
-        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
-        GlobalModule::LauncherWinArr.back()->installEventFilter(&spy);
+        context->LauncherWinArr.push_back(makeWindow(*context, 1));
+        context->LauncherWinArr.back()->installEventFilter(&spy);
     }
     desktop->held = keys("CO");
     tick();
-    const auto& arr = GlobalModule::LauncherWinArr;
+    const auto& arr = context->LauncherWinArr;
     ASSERT_EQ(spy.order.size(), 3u);
     EXPECT_EQ(spy.order[0], arr[2].get());
     EXPECT_EQ(spy.order[2], arr[0].get());
@@ -156,8 +156,8 @@ private:
 
 TEST_F(ActivationWatcherTest, WindowsShownAgainAreMappedTogetherBeforeAnyIsShown) {
     for (int i = 0; i < 3; ++i)
-        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
-    const auto& arr = GlobalModule::LauncherWinArr;
+        context->LauncherWinArr.push_back(makeWindow(*context, 1));
+    const auto& arr = context->LauncherWinArr;
     // The first show is each window's own: nothing of it is on the server yet.
     desktop->held = keys("CO");
     tick();
@@ -195,8 +195,8 @@ TEST_F(ActivationWatcherTest, WindowsShownAgainAreMappedTogetherBeforeAnyIsShown
 }
 
 TEST_F(ActivationWatcherTest, AChangeOfTheHeldKeysIsActedOnAtOnce) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
-    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    context->LauncherWinArr.push_back(makeWindow(*context, 1));
+    LauncherWin* w = context->LauncherWinArr[0].get();
     context->watcher().Show();
     desktop->setHeld(keys("CO")); // no tick in between
     EXPECT_TRUE(w->isVisible());
@@ -209,8 +209,8 @@ TEST_F(ActivationWatcherTest, AChangeOfTheHeldKeysIsActedOnAtOnce) {
 }
 
 TEST_F(ActivationWatcherTest, TheTickRestsWhileNoKeyIsHeldAndComesBackWithTheFirstKey) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
-    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    context->LauncherWinArr.push_back(makeWindow(*context, 1));
+    LauncherWin* w = context->LauncherWinArr[0].get();
     CheckVisibleTimerWin* watcher = (&context->watcher());
     watcher->Show();
     EXPECT_FALSE(watcher->Resting()); // until the first tick has looked
@@ -243,8 +243,8 @@ TEST_F(ActivationWatcherTest, AWindowShownWhileTheTickRestsGoesAtTheNextTick) {
     tick();
     ASSERT_TRUE(watcher->Resting());
     // A window just saved by the editor, or a new one, is shown with no key held.
-    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
-    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    context->LauncherWinArr.push_back(makeWindow(*context, 1));
+    LauncherWin* w = context->LauncherWinArr[0].get();
     w->show();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(watcher->Resting());
@@ -257,7 +257,7 @@ TEST_F(ActivationWatcherTest, AWindowShownWhileTheTickRestsGoesAtTheNextTick) {
 }
 
 TEST_F(ActivationWatcherTest, WithoutAnnouncedKeyChangesTheTickNeverRests) {
-    GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 1));
+    context->LauncherWinArr.push_back(makeWindow(*context, 1));
     desktop->announcesModifierChanges = false;
     CheckVisibleTimerWin* watcher = (&context->watcher());
     watcher->Show();
@@ -267,15 +267,14 @@ TEST_F(ActivationWatcherTest, WithoutAnnouncedKeyChangesTheTickNeverRests) {
     }
     // The keys are looked at by the tick alone.
     desktop->held = keys("CO");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return GlobalModule::LauncherWinArr[0]->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->LauncherWinArr[0]->isVisible(); }, 10000));
 }
 
 TEST_F(ActivationWatcherTest, ShowingAndHidingKeepTheComposedPicture) {
     for (int i = 0; i < 3; ++i)
-        GlobalModule::LauncherWinArr.push_back(makeWindow(*context, 4));
+        context->LauncherWinArr.push_back(makeWindow(*context, 4));
     std::vector<qint64> keys0;
-    for (const auto& w : GlobalModule::LauncherWinArr)
+    for (const auto& w : context->LauncherWinArr)
         keys0.push_back(w->pic().cacheKey());
     for (int i = 0; i < 3; ++i) {
         desktop->held = keys("CO");
@@ -286,7 +285,7 @@ TEST_F(ActivationWatcherTest, ShowingAndHidingKeepTheComposedPicture) {
         QCoreApplication::processEvents();
     }
     for (size_t i = 0; i < keys0.size(); ++i)
-        EXPECT_EQ(GlobalModule::LauncherWinArr[i]->pic().cacheKey(), keys0[i]) << i;
+        EXPECT_EQ(context->LauncherWinArr[i]->pic().cacheKey(), keys0[i]) << i;
 }
 
 TEST(ModifierMaskTest, XModifierMaskGivesTheFourKeys) {

@@ -49,7 +49,7 @@ TEST_F(AppContextTest, AContextBesideAnotherHasItsOwnAndTakesItAway) {
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_EQ(GlobalModule::GlobalDB, nullptr);
     EXPECT_EQ(GlobalModule::MyPref, nullptr);
-    EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+    EXPECT_TRUE(context->LauncherWinArr.empty());
 }
 
 // A window asks for the editor and the delete dialog; what answers is what start-up wired

@@ -73,9 +73,9 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
     ASSERT_TRUE(GlobalModule::MyPref);
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("english"));
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath(context->environment())));
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherWinName(), QStringLiteral("apple"));
-    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherItemArr->size(), 1u);
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr[0]->LauncherWinName(), QStringLiteral("apple"));
+    EXPECT_EQ(context->LauncherWinArr[0]->LauncherItemArr->size(), 1u);
     EXPECT_FALSE(languageDialogShown());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }
@@ -85,9 +85,9 @@ TEST_F(AppStartTest, WithTheKeyHeldTheWindowsShowAsSoonAsTheyAreLoaded) {
     desktop->held = {true, true, false, false}; // the default activation key
     GlobalModule::MakeDBMethod(*context);       // loaded at once, with no tick between
     app->Event_Open();
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
     // No tick has run yet: the watcher decided right after the loading.
-    EXPECT_TRUE(GlobalModule::LauncherWinArr[0]->isVisible());
+    EXPECT_TRUE(context->LauncherWinArr[0]->isVisible());
     EXPECT_TRUE(context->watcher().EventCheckTimer.isActive());
 }
 
@@ -96,7 +96,7 @@ TEST_F(AppStartTest, FirstStartCreatesTheDatabaseThenAsksForTheLanguage) {
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath(context->environment())));
     EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("none"));
     EXPECT_TRUE(languageDialogShown());
-    EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+    EXPECT_TRUE(context->LauncherWinArr.empty());
     EXPECT_FALSE(QFile::exists(launcherDir() + QStringLiteral("/VondrelaskitPref")));
 }
 
@@ -133,7 +133,7 @@ TEST_F(AppStartTest, AConfigFolderThatCannotHoldTheDatabaseIsNamedWithWhyThenThe
         // The system's own words for why.
         EXPECT_GT(message.size(), QStringLiteral("create error!\n").size() + c.named.size() + 4);
         EXPECT_EQ(ended, 1); // once the message is dismissed
-        EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+        EXPECT_TRUE(context->LauncherWinArr.empty());
         EXPECT_FALSE(languageDialogShown());
     }
 }
@@ -153,7 +153,7 @@ TEST_F(AppStartTest, EmptyWindowTableOpensNothingSilently) {
     GlobalModule::MakeDBMethod(*context);
     exec(QStringLiteral("Delete From LauncherWinList"));
     app->Event_Open();
-    EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+    EXPECT_TRUE(context->LauncherWinArr.empty());
     EXPECT_TRUE(desktop->messages.isEmpty());
 }
 
@@ -178,8 +178,8 @@ TEST_F(AppStartTest, MenuCommandsShowOneInstanceEach) {
 TEST_F(AppStartTest, AMinimisedDialogAskedForAgainComesBack) {
     writePrefs("english");
     open();
-    ASSERT_FALSE(GlobalModule::LauncherWinArr.empty());
-    LauncherWin* lw = GlobalModule::LauncherWinArr.front().get();
+    ASSERT_FALSE(context->LauncherWinArr.empty());
+    LauncherWin* lw = context->LauncherWinArr.front().get();
     struct Case {
         const char* name;
         std::function<QWidget*()> ask; // asks as the menu, the tray or a launcher window does

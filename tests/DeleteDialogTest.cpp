@@ -47,7 +47,7 @@ protected:
     }
 
     LauncherWin* window(int uid) {
-        for (const auto& w : GlobalModule::LauncherWinArr)
+        for (const auto& w : context->LauncherWinArr)
             if (w->LauncherWinUID() == uid)
                 return w.get();
         return nullptr;
@@ -266,12 +266,12 @@ TEST_F(DeleteDialogTest, AWindowNoLongerListedOnlyLosesItsRows) {
     ConnectLauncherWinRequests(outside);
     outside.CloseMethod();
     // Window 2 is no longer in the list when Delete is pressed.
-    GlobalModule::LauncherWinArr.erase(GlobalModule::LauncherWinArr.begin() + 2);
+    context->LauncherWinArr.erase(context->LauncherWinArr.begin() + 2);
     dialog()->DeleteMethod();
     EXPECT_EQ(rows("LauncherWinList", 2), 0);
     EXPECT_EQ(rows("LauncherList", 2), 0);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 2u);
     expectUntouched();
 }
 

@@ -152,7 +152,7 @@ TEST_F(WaitingAnswerTest, AnswersAfterTheAskerIsGoneAreDropped) {
     ASSERT_NE(win, nullptr);
     desktop->chosenItems = {scratch(QStringLiteral("a"))};
     win->AddItemMethod();
-    GlobalModule::LauncherWinArr.clear();
+    context->LauncherWinArr.clear();
 
     NewLauncherWin* editor = NewLauncherWin::instance(*context);
     editor->Show();
@@ -177,13 +177,13 @@ TEST_F(WaitingAnswerTest, TheLanguageIsSavedOnlyOnceTheThanksAreDismissed) {
     QTest::mouseClick(w->OKButton, Qt::LeftButton); // a second OK while the thanks are open
     EXPECT_EQ(desktop->messages, QStringList{"Thank you for you selecting language~!"});
     EXPECT_FALSE(QFile::exists(PrefClass::filePath(context->environment())));
-    EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+    EXPECT_TRUE(context->LauncherWinArr.empty());
     EXPECT_TRUE(desktop->sounds.empty());
     EXPECT_TRUE(w->isVisible());
 
     EXPECT_EQ(desktop->answerWaiting(), 1);
     EXPECT_TRUE(QFile::exists(PrefClass::filePath(context->environment())));
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 1u);
     EXPECT_EQ(desktop->sounds.size(), 1u);
     EXPECT_FALSE(w->isVisible());
 }

@@ -309,14 +309,14 @@ TEST_F(EditorDialogTest, ReturnIsOkAndEscapeIsCancel) {
     QTest::keyClicks(w->NameField, "Tools");
     QTest::keyClick(w->NameField, Qt::Key_Return);
     EXPECT_FALSE(w->isVisible());
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName(), QStringLiteral("Tools"));
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr.back()->LauncherWinName(), QStringLiteral("Tools"));
 
     NewLauncherWin* other = openEditor();
     QTest::keyClicks(other->NameField, "Ignored");
     QTest::keyClick(other->AppListBox, Qt::Key_Escape);
     EXPECT_FALSE(other->isVisible());
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 1u);
 }
 
 TEST_F(EditorDialogTest, CloseWindowCommandClosesTheEditor) {
@@ -392,9 +392,9 @@ TEST_F(EditorDialogTest, SizesWithoutAButtonLeaveTheButtonsAsTheyWere) {
     big.iconSize = 128;
     big.transparency = 15;
     addWindow(big);
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 3u);
-    LauncherWin* smallWin = GlobalModule::LauncherWinArr[1].get();
-    LauncherWin* bigWin = GlobalModule::LauncherWinArr[2].get();
+    ASSERT_EQ(context->LauncherWinArr.size(), 3u);
+    LauncherWin* smallWin = context->LauncherWinArr[1].get();
+    LauncherWin* bigWin = context->LauncherWinArr[2].get();
 
     // In a new editor the layout's 48 stays on, and the layout's pop-up item.
     bigWin->EditLauncherWinMethod();
@@ -429,8 +429,8 @@ TEST_F(EditorDialogTest, RetargetingAnOpenEditorShowsOnlyTheNewWindowsItems) {
     b.name = QStringLiteral("Other");
     b.files = apps({"Delta", "Epsilon"});
     addWindow(b);
-    first = GlobalModule::LauncherWinArr[1].get();
-    LauncherWin* second = GlobalModule::LauncherWinArr[2].get();
+    first = context->LauncherWinArr[1].get();
+    LauncherWin* second = context->LauncherWinArr[2].get();
 
     first->EditLauncherWinMethod();
     NewLauncherWin* w = NewLauncherWin::openInstance(*context);

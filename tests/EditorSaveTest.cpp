@@ -164,8 +164,8 @@ TEST_F(EditorSaveTest, SavingANewWindow) {
     EXPECT_EQ(scalar(QStringLiteral("Select AppPath from LauncherList where AppUID=1")).toString(),
               FolderItem(b).AbsolutePath());
 
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    LauncherWin* lw = GlobalModule::LauncherWinArr.back().get();
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
+    LauncherWin* lw = context->LauncherWinArr.back().get();
     EXPECT_EQ(lw->LauncherWinName(), QStringLiteral("Tools"));
     EXPECT_EQ(lw->LauncherWinUID(), 1);
     EXPECT_EQ(lw->IconSize(), 64);
@@ -199,7 +199,7 @@ TEST_F(EditorSaveTest, EachIconSizeButtonInBothModes) {
     }
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(sizes[i]);
-        LauncherWin* lw = GlobalModule::LauncherWinArr.front().get();
+        LauncherWin* lw = context->LauncherWinArr.front().get();
         lw->EditLauncherWinMethod();
         NewLauncherWin* w = NewLauncherWin::openInstance(*context);
         w->IconSizeRAdioButton[size_t(i)]->setChecked(true);
@@ -231,8 +231,8 @@ TEST_F(EditorSaveTest, AnEmptyListAlwaysShowsTheBandAndThePanel) {
     w->NewMethod();
     EXPECT_EQ(column(1, "ViewTitleMenu").toInt(), 1);
     EXPECT_EQ(column(1, "ViewBackPanel").toInt(), 1);
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_TRUE(GlobalModule::LauncherWinArr[0]->ViewTitleMenu());
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
+    EXPECT_TRUE(context->LauncherWinArr[0]->ViewTitleMenu());
 }
 
 TEST_F(EditorSaveTest, NothingHappensWithoutAChangeOrAConnection) {
@@ -297,22 +297,21 @@ TEST_F(EditorSaveTest, DatabaseFailuresAreReportedAndTheDialogStays) {
             GlobalModule::MyPref->Language = QString::fromLatin1(language);
             exec(QStringLiteral("Delete from LauncherWinList where LauncherWinUID<>0"));
             exec(QStringLiteral("Delete from LauncherList"));
-            GlobalModule::LauncherWinArr.clear();
+            context->LauncherWinArr.clear();
             desktop->messages.clear();
             NewLauncherWin* w = c.edit ? editEditor({"Alpha"}) : newEditor(QStringLiteral("Fresh"));
             w->NameField->setText(QStringLiteral("Renamed"));
-            const size_t windows = GlobalModule::LauncherWinArr.size();
+            const size_t windows = context->LauncherWinArr.size();
             failOn(QString::fromUtf8(c.failing));
             w->NewMethod();
             context->setDatabaseFailures({});
             EXPECT_EQ(desktop->messages, QStringList{QString::fromUtf8(
                                              GlobalModule::IsKorean() ? c.korean : c.english)});
             EXPECT_TRUE(isOpen(w));
-            EXPECT_EQ(GlobalModule::LauncherWinArr.size(), windows);
+            EXPECT_EQ(context->LauncherWinArr.size(), windows);
             if (c.edit) {
                 // What the update did not write is not shown as saved.
-                EXPECT_EQ(GlobalModule::LauncherWinArr.back()->LauncherWinName(),
-                          QStringLiteral("Old"));
+                EXPECT_EQ(context->LauncherWinArr.back()->LauncherWinName(), QStringLiteral("Old"));
             } else {
                 EXPECT_EQ(windowRows(), 1); // no row without its window
             }
@@ -333,7 +332,7 @@ TEST_F(EditorSaveTest, ARetryAfterAFailedItemRewriteMakesOneWindow) {
     EXPECT_EQ(windowRows(), 2);
     EXPECT_EQ(column(1, "LauncherWinName").toString(), QStringLiteral("Tools"));
     EXPECT_EQ(storedItems(1), QStringList{"Alpha:0:1"});
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 1u);
 }
 
 TEST_F(EditorSaveTest, OneFailedItemDoesNotStopTheOthers) {
@@ -350,8 +349,8 @@ TEST_F(EditorSaveTest, OneFailedItemDoesNotStopTheOthers) {
     EXPECT_EQ(desktop->messages, QStringList{"Beta add error~!"});
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(storedItems(1), QStringList({"Alpha:0:1", "Gamma:2:3"}));
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    EXPECT_EQ(GlobalModule::LauncherWinArr[0]->LauncherItemArr->size(), 2u);
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr[0]->LauncherItemArr->size(), 2u);
 }
 
 TEST_F(EditorSaveTest, EditingRewritesTheRowAndTheItemsInListOrder) {
@@ -383,8 +382,8 @@ TEST_F(EditorSaveTest, EditingRewritesTheRowAndTheItemsInListOrder) {
     EXPECT_EQ(storedItems(3),
               QStringList({"Delta:0:1", "Alpha:1:2", "Beta:2:3", "Gamma:3:4", "Epsilon:4:5"}));
     // The same window, refreshed in place.
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 2u); // "apple" and this one
-    EXPECT_EQ(GlobalModule::LauncherWinArr[1].get(), lw);
+    ASSERT_EQ(context->LauncherWinArr.size(), 2u); // "apple" and this one
+    EXPECT_EQ(context->LauncherWinArr[1].get(), lw);
     EXPECT_EQ(lw->LauncherWinName(), QStringLiteral("New Name"));
     EXPECT_EQ(lw->IconSize(), 32);
     EXPECT_EQ(lw->TitleTextSize(), 14);
@@ -475,7 +474,7 @@ TEST_F(EditorSaveTest, TwoWindowsMayShareAName) {
         scalar(QStringLiteral("Select count(*) from LauncherWinList where LauncherWinName='Same'"))
             .toInt(),
         2);
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 2u);
 }
 
 TEST_F(EditorSaveTest, ASaveThatFailsMidwayLeavesTheOldWindowWhole) {
@@ -496,7 +495,7 @@ TEST_F(EditorSaveTest, ASaveThatFailsMidwayLeavesTheOldWindowWhole) {
         SCOPED_TRACE(std::string(c.failing) + " " + std::to_string(c.code));
         exec(QStringLiteral("Delete from LauncherWinList where LauncherWinUID<>0"));
         exec(QStringLiteral("Delete from LauncherList"));
-        GlobalModule::LauncherWinArr.clear();
+        context->LauncherWinArr.clear();
         desktop->messages.clear();
         NewLauncherWin* w = editEditor({"Alpha", "Beta", "Gamma"});
         ASSERT_EQ(storedItems(3), before);

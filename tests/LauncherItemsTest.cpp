@@ -94,10 +94,10 @@ TEST_F(LauncherItemsTest, LoaderGivesTheWindowItsRowsPlaceWidthAndTransparency) 
         {2, {30, 60}, 140, 0.8},   // wider than the screen: two cells
         {3, {5, 7}, 350, 1.0},
     };
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 4u);
+    ASSERT_EQ(context->LauncherWinArr.size(), 4u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uid);
-        const LauncherWin* w = GlobalModule::LauncherWinArr[size_t(c.uid)].get();
+        const LauncherWin* w = context->LauncherWinArr[size_t(c.uid)].get();
         EXPECT_EQ(w->LauncherWinUID(), c.uid);
         EXPECT_EQ(w->pos(), c.place);
         EXPECT_EQ(w->width(), c.width);
@@ -128,17 +128,17 @@ TEST_F(LauncherItemsTest, EachLoadedWindowIsComposedOnceAndAnAddedItemByItself) 
     // The settings given before the items (an empty window's forced flags too) are in the
     // composition the loading makes: nothing is left to compose after it.
     GlobalModule::LoadLauncherWinMethod(*context);
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
-    for (const auto& w : GlobalModule::LauncherWinArr)
+    ASSERT_EQ(context->LauncherWinArr.size(), 2u);
+    for (const auto& w : context->LauncherWinArr)
         EXPECT_FALSE(w->CompositionPending());
     QCoreApplication::processEvents();
-    for (const auto& w : GlobalModule::LauncherWinArr) {
+    for (const auto& w : context->LauncherWinArr) {
         SCOPED_TRACE(w->LauncherWinUID());
         EXPECT_EQ(compositions[w.get()], 1);
         EXPECT_FALSE(w->pic().isNull());
     }
     // An item added through the window's model is composed at the next turn, once.
-    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    LauncherWin* w = context->LauncherWinArr[0].get();
     const int height = w->Height();
     w->DropAppMethod(FolderItem(file(QStringLiteral("a.txt"))));
     EXPECT_TRUE(w->CompositionPending());
@@ -176,7 +176,7 @@ TEST_F(LauncherItemsTest, TheLoadingGoesFromPlainSettingsToPlainResultsWithoutAW
     ASSERT_TRUE(results[1].ok);
     EXPECT_TRUE(results[1].items.empty());
     EXPECT_TRUE(results[1].out.titleLaidOut);
-    EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+    EXPECT_TRUE(context->LauncherWinArr.empty());
 
     // Rows that cannot be read give the engine's message, and no items.
     exec(QStringLiteral("Alter Table LauncherList Rename To Gone"));

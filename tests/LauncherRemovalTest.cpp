@@ -131,7 +131,7 @@ TEST_F(LauncherRemovalTest, DeletingTheWindowDuringTheAnimationEndsIt) {
     ASSERT_FALSE(overlay.isNull());
     QPointer<RemovalAnimation> animation = win->findChild<RemovalAnimation*>();
     ASSERT_FALSE(animation.isNull());
-    GlobalModule::LauncherWinArr.clear();
+    context->LauncherWinArr.clear();
     win = nullptr;
     // The animation ends with its window, and no frame comes later; its overlay goes too.
     EXPECT_TRUE(animation.isNull());

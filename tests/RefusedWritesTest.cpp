@@ -213,8 +213,8 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
         // No half-made database: none at all, or one whole with its window.
         const bool made = QFile::exists(GlobalModule::DatabaseFilePath(context->environment()));
         GlobalModule::LoadLauncherWinMethod(*context);
-        EXPECT_EQ(GlobalModule::LauncherWinArr.size(), made ? 1u : 0u);
-        for (const auto& w : GlobalModule::LauncherWinArr)
+        EXPECT_EQ(context->LauncherWinArr.size(), made ? 1u : 0u);
+        for (const auto& w : context->LauncherWinArr)
             EXPECT_EQ(w->LauncherItemArr->size(), 1u);
         // Nothing but a folder where the preferences were to go.
         EXPECT_FALSE(QFileInfo(prefs).isFile());

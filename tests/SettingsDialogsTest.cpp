@@ -362,7 +362,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thanks);
         QFile::remove(PrefClass::filePath(context->environment()));
-        GlobalModule::LauncherWinArr.clear();
+        context->LauncherWinArr.clear();
         desktop->messages.clear();
         desktop->sounds.clear();
         GlobalModule::MyPref->Language = QStringLiteral("none");
@@ -370,7 +370,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
         bool firstAlone = false;
         desktop->onMessage = [&](const QString&) {
             firstAlone = !prefFileExists(*context) && desktop->sounds.empty() &&
-                         GlobalModule::LauncherWinArr.empty();
+                         context->LauncherWinArr.empty();
         };
 
         SelectYourLanguageWin* w = open();
@@ -386,7 +386,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
         EXPECT_EQ(readPrefFile(*context), c.file);
         ASSERT_EQ(desktop->sounds.size(), 1u);
         EXPECT_EQ(desktop->sounds[0], std::make_pair(AppMedia::Pop().resource(), 100));
-        EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u); // the default "apple" window
+        EXPECT_EQ(context->LauncherWinArr.size(), 1u); // the default "apple" window
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(quits.empty());
     }
@@ -426,7 +426,7 @@ TEST_F(SelectYourLanguageWinTest, CancelAndEscapeQuitWithoutSaving) {
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
         EXPECT_EQ(quits, std::vector<int>{0});
         EXPECT_FALSE(prefFileExists(*context));
-        EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+        EXPECT_TRUE(context->LauncherWinArr.empty());
         EXPECT_TRUE(desktop->messages.isEmpty());
         EXPECT_TRUE(desktop->sounds.empty());
         w->close(); // the event loop would have ended; here the next round starts afresh
@@ -439,7 +439,7 @@ TEST_F(SelectYourLanguageWinTest, ClosedByItsCloseBoxDoesNothing) {
     w->close();
     EXPECT_TRUE(quits.empty());
     EXPECT_FALSE(prefFileExists(*context));
-    EXPECT_TRUE(GlobalModule::LauncherWinArr.empty());
+    EXPECT_TRUE(context->LauncherWinArr.empty());
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_NE(SelectYourLanguageWin::instance(*context), w);
 }
@@ -455,7 +455,7 @@ TEST_F(SelectYourLanguageWinTest, UnwritableFileIsReportedAndTheWindowsStillLoad
     EXPECT_EQ(desktop->messages[0], QLatin1String("Thank you for you selecting language~!"));
     EXPECT_TRUE(
         desktop->messages[1].startsWith(QLatin1String("The preferences could not be saved")));
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 1u);
     EXPECT_FALSE(w->isVisible());
 }
 

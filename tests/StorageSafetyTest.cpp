@@ -358,14 +358,14 @@ TEST_F(StorageSafetyTest, TheSameDamagedFileStartsTheSameEveryTime) {
             GlobalModule::LoadLauncherWinMethod(*context);
             // Some starts write at once (a window manager placing a window), others not.
             if (start % 2 == 1)
-                for (const auto& w : GlobalModule::LauncherWinArr) {
+                for (const auto& w : context->LauncherWinArr) {
                     w->move(w->pos() + QPoint(1, 1));
                     w->ResizeWinSizeWriteMethod();
                 }
             ASSERT_TRUE(
                 waitFor([this] { return !GlobalModule::DatabaseDamageWatchPending(*context); }));
             QStringList seen = desktop->messages;
-            for (const auto& w : GlobalModule::LauncherWinArr)
+            for (const auto& w : context->LauncherWinArr)
                 seen << QStringLiteral("%1: %2 items, %3")
                             .arg(w->LauncherWinName())
                             .arg(w->LauncherItemArr->size())
@@ -468,8 +468,8 @@ TEST_F(StorageSafetyTest, APlaceAskedForBeforeThePagesAreCheckedWaitsForTheirVer
     GlobalModule::ReleaseGlobals(*context);
     GlobalModule::MakeDBMethod(*context);
     GlobalModule::LoadLauncherWinMethod(*context); // opens the file: its pages are read meanwhile
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), 1u);
-    LauncherWin* w = GlobalModule::LauncherWinArr[0].get();
+    ASSERT_EQ(context->LauncherWinArr.size(), 1u);
+    LauncherWin* w = context->LauncherWinArr[0].get();
     ASSERT_FALSE(GlobalModule::GlobalDB->DamageCheckDone()); // it comes through the event loop
     w->move(70, 80);
     w->ResizeWinSizeWriteMethod();
@@ -491,7 +491,7 @@ TEST_F(StorageSafetyTest, WindowAndItemNumbersBeyond32Bits) {
     ASSERT_EQ(far->LauncherItemArr->size(), 1u);
     EXPECT_EQ((*far->LauncherItemArr)[0]->AppUID, 4294967297LL);
     EXPECT_EQ((*far->LauncherItemArr)[0]->AppSEQ, 8589934592LL);
-    EXPECT_EQ(GlobalModule::LauncherWinArr.size(), 2u);
+    EXPECT_EQ(context->LauncherWinArr.size(), 2u);
 
     // Dragging it writes its own row, never window 0's.
     far->move(123, 45);
@@ -542,11 +542,11 @@ TEST_F(StorageSafetyTest, RowsOutOfRangeFromAnotherToolAreLaidOutSanely) {
     };
     const QStringList stored = before();
     GlobalModule::LoadLauncherWinMethod(*context);
-    ASSERT_EQ(GlobalModule::LauncherWinArr.size(), std::size(cases));
+    ASSERT_EQ(context->LauncherWinArr.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.row);
-        LauncherWin* w = GlobalModule::LauncherWinArr[i].get();
+        LauncherWin* w = context->LauncherWinArr[i].get();
         EXPECT_EQ(w->IconSize(), c.iconSize);
         EXPECT_EQ(w->SpaceForIconSizeValue(), c.pitch);
         EXPECT_GE(w->Height(), c.pitch + 25); // a window one can see and reach

@@ -146,7 +146,7 @@ LauncherWin* AppTest::loadWindow(qint64 uid) {
     // window at once let it come first.
     while (GlobalModule::GlobalDB && !GlobalModule::GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    for (const auto& w : GlobalModule::LauncherWinArr)
+    for (const auto& w : context->LauncherWinArr)
         if (w->LauncherWinUID() == uid)
             return w.get();
     return nullptr;

@@ -445,7 +445,7 @@ void BM_WatcherTickRealX(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         auto w = std::make_unique<LauncherWin>(context);
         w->MakeAppImageMethod();
-        GlobalModule::LauncherWinArr.push_back(std::move(w));
+        context.LauncherWinArr.push_back(std::move(w));
     }
     CheckVisibleTimerWin* watcher = &context.watcher();
     watcher->EventCheckTimer_Action();

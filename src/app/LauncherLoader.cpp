@@ -35,7 +35,7 @@ void LoadLauncherWinMethod(LauncherApp& context) {
         ReportUnreadableDatabase(context, stored.result.ErrorMessage());
         return;
     }
-    LauncherWinArr.clear();
+    context.LauncherWinArr.clear();
     // Rows may come from another tool: numbers beyond 32 bits saturate instead of wrapping
     // round to a small, sensible-looking value.
     const auto saturated = [](qint64 v) {

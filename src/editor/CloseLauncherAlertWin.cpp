@@ -185,7 +185,7 @@ void CloseLauncherAlertWin::DeleteMethod() {
         return;
     }
 
-    auto& windows = GlobalModule::LauncherWinArr;
+    auto& windows = m_context.LauncherWinArr;
     for (size_t i = windows.size(); i-- > 0;) {
         if (windows[i]->LauncherWinUID() != DeleteLauncherWinUID)
             continue;

@@ -95,7 +95,7 @@ void showSavedWindow(LauncherApp& context, Database& db, const LauncherWinRow& r
         GlobalModule::AddLauncherWin(std::move(win));
         return;
     }
-    for (const auto& w : GlobalModule::LauncherWinArr) {
+    for (const auto& w : context.LauncherWinArr) {
         if (w->LauncherWinUID() != row.LauncherWinUID)
             continue;
         FillFromRow(*w, row);

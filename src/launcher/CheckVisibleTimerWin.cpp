@@ -69,7 +69,7 @@ bool CheckVisibleTimerWin::KeystrokCheckMethod() {
 }
 
 void CheckVisibleTimerWin::OpenShowLauncherWinMethod(const QString& s) {
-    auto& windows = GlobalModule::LauncherWinArr;
+    auto& windows = m_context.LauncherWinArr;
     const bool show = s == ShowHide::Show;
     if (!show && s != ShowHide::Hide)
         return;

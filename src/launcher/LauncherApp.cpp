@@ -14,7 +14,7 @@ LauncherApp::~LauncherApp() {
     if (m_watcher)
         m_watcher->Stop();
     // A window hidden as it goes still tells the watcher, which goes after it.
-    GlobalModule::LauncherWinArr.clear();
+    LauncherWinArr.clear();
     m_watcher.reset();
 }
 

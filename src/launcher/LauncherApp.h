@@ -3,6 +3,7 @@
 #include "store/AppContext.h"
 
 #include <memory>
+#include <vector>
 
 class CheckVisibleTimerWin;
 class LauncherWin;
@@ -21,6 +22,9 @@ public:
 
     // The activation-key watcher, made on first use.
     CheckVisibleTimerWin& watcher();
+
+    // Every open launcher window, in load or creation order; the only list of them.
+    std::vector<std::unique_ptr<LauncherWin>> LauncherWinArr;
 
 Q_SIGNALS:
     // A window has joined LauncherWinArr (GlobalModule::AddLauncherWin).

@@ -9,17 +9,16 @@
 
 namespace GlobalModule {
 
-std::vector<std::unique_ptr<LauncherWin>> LauncherWinArr;
-
 LauncherWin* AddLauncherWin(std::unique_ptr<LauncherWin> win) {
     LauncherWin* added = win.get();
-    LauncherWinArr.push_back(std::move(win));
-    Q_EMIT added->context().launcherWinAdded(added);
+    LauncherApp& context = added->context();
+    context.LauncherWinArr.push_back(std::move(win));
+    Q_EMIT context.launcherWinAdded(added);
     return added;
 }
 
 void ReleaseGlobals(LauncherApp& context) {
-    LauncherWinArr.clear();
+    context.LauncherWinArr.clear();
     ReleaseDatabase(context);
     MyPref.reset();
 }

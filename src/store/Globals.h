@@ -8,8 +8,9 @@ class AppContext;
 class Database;
 class PrefClass;
 
-// The globals the stored data needs; the launcher windows' list sits with the launcher
-// (launcher/LauncherWinArr.h), start-up's hooks with the shared layer (shared/GlobalModule.h).
+// The globals the stored data needs, released with the application context; the launcher
+// windows' list is the context's (LauncherApp::LauncherWinArr), start-up's hooks are in the
+// shared layer (shared/GlobalModule.h).
 namespace GlobalModule {
 
 // The one shared database connection, opened on first use (DBConnectMethod).
