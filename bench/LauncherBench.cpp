@@ -79,7 +79,7 @@ void BM_WindowRowRewrite(benchmark::State& state) {
     GlobalModule::MakeDBMethod(*env.context);
     GlobalModule::LoadLauncherWinMethod(*env.context);
     // A place is written only once the verdict on the file's pages has come.
-    while (!GlobalModule::GlobalDB->DamageCheckDone())
+    while (!env.context->GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     LauncherWin* w = env.context->LauncherWinArr.front().get();
     int x = 0;

@@ -47,7 +47,7 @@ TEST_F(AppContextTest, AContextBesideAnotherHasItsOwnAndTakesItAway) {
     EXPECT_EQ((&context->watcher()), outerWatcher);
     EXPECT_FALSE(outerWatcher->EventCheckTimer.isActive());
     EXPECT_TRUE(desktop->messages.isEmpty());
-    EXPECT_EQ(GlobalModule::GlobalDB, nullptr);
+    EXPECT_EQ(context->GlobalDB, nullptr);
     EXPECT_EQ(GlobalModule::MyPref, nullptr);
     EXPECT_TRUE(context->LauncherWinArr.empty());
 }

@@ -234,7 +234,7 @@ TEST_F(DeleteDialogTest, FailuresLeaveTheDialogOpenForAnotherTry) {
 TEST_F(DeleteDialogTest, WithoutAConnectionNothingHappens) {
     addWindows();
     window(1)->CloseMethod();
-    GlobalModule::GlobalDB.reset();
+    context->GlobalDB.reset();
     context->setDatabaseFailures(
         [](const QString& sql) { return sql == QLatin1String("CONNECT"); });
     dialog()->DeleteMethod();

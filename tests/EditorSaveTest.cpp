@@ -245,7 +245,7 @@ TEST_F(EditorSaveTest, NothingHappensWithoutAChangeOrAConnection) {
     EXPECT_TRUE(desktop->messages.isEmpty());
 
     w->MarkChangedMethod();
-    GlobalModule::GlobalDB.reset();
+    context->GlobalDB.reset();
     failOn(QStringLiteral("CONNECT"));
     w->NewMethod();
     context->setDatabaseFailures({});

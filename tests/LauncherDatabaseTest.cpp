@@ -402,7 +402,7 @@ TEST_F(LauncherDatabaseTest, ExistingFileIsNeverTouched) {
     QFile f(launcherDir() + QStringLiteral("/VondrelaskitDB.rdb"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
-    EXPECT_EQ(GlobalModule::GlobalDB, nullptr);
+    EXPECT_EQ(context->GlobalDB, nullptr);
 }
 
 TEST_F(LauncherDatabaseTest, SecondStartChangesNothing) {
@@ -520,14 +520,14 @@ TEST_F(LauncherDatabaseTest, SharedConnectionIsKeptAndRetriedAfterAFailure) {
     context->setDatabaseFailures(
         [](const QString& sql) { return sql == QLatin1String("CONNECT"); });
     EXPECT_EQ(GlobalModule::DBConnectMethod(*context), nullptr);
-    EXPECT_EQ(GlobalModule::GlobalDB, nullptr);
+    EXPECT_EQ(context->GlobalDB, nullptr);
     context->setDatabaseFailures({});
 
     Database* first = GlobalModule::DBConnectMethod(*context);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->AutoCommit);
     EXPECT_EQ(GlobalModule::DBConnectMethod(*context), first);
-    EXPECT_EQ(GlobalModule::GlobalDB.get(), first);
+    EXPECT_EQ(context->GlobalDB.get(), first);
     EXPECT_TRUE(desktop->messages.isEmpty());
 }
 

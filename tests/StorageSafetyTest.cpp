@@ -470,10 +470,10 @@ TEST_F(StorageSafetyTest, APlaceAskedForBeforeThePagesAreCheckedWaitsForTheirVer
     GlobalModule::LoadLauncherWinMethod(*context); // opens the file: its pages are read meanwhile
     ASSERT_EQ(context->LauncherWinArr.size(), 1u);
     LauncherWin* w = context->LauncherWinArr[0].get();
-    ASSERT_FALSE(GlobalModule::GlobalDB->DamageCheckDone()); // it comes through the event loop
+    ASSERT_FALSE(context->GlobalDB->DamageCheckDone()); // it comes through the event loop
     w->move(70, 80);
     w->ResizeWinSizeWriteMethod();
-    EXPECT_FALSE(GlobalModule::GlobalDB->DamageCheckDone()); // the window did not wait for it
+    EXPECT_FALSE(context->GlobalDB->DamageCheckDone()); // the window did not wait for it
     EXPECT_EQ(column(0, "Left"), 10);
     EXPECT_TRUE(waitFor([&] { return column(0, "Left") == 70 && column(0, "Top") == 80; }));
     EXPECT_TRUE(desktop->messages.isEmpty());

@@ -144,7 +144,7 @@ LauncherWin* AppTest::loadWindow(qint64 uid) {
     GlobalModule::LoadLauncherWinMethod(*context);
     // A place is stored only once the verdict on the file's pages has come: tests that move a
     // window at once let it come first.
-    while (GlobalModule::GlobalDB && !GlobalModule::GlobalDB->DamageCheckDone())
+    while (context->GlobalDB && !context->GlobalDB->DamageCheckDone())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     for (const auto& w : context->LauncherWinArr)
         if (w->LauncherWinUID() == uid)

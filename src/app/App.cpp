@@ -224,7 +224,6 @@ int _Main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vondrelaskit"));
     QApplication::setQuitOnLastWindowClosed(false);
     SilenceAudioBackEndChatter();
-    EndWithTheDisplay();
 
     // SIGINT, SIGTERM and SIGHUP end the event loop like Quit, within a second whatever is open.
     std::unique_ptr<QSocketNotifier> signals;
@@ -242,6 +241,7 @@ int _Main(int argc, char** argv) {
     LauncherApp context(environment);
     // Before any icon is asked for.
     context.icons().itemIcons().theme().SetUpIconTheme();
+    EndWithTheDisplay(context);
     WireStartUp(context);
     int status = 0;
     {

@@ -2,8 +2,9 @@
 
 #include "platform/Database.h"
 #include "platform/WindowSystem.h"
-#include "store/Globals.h"
+#include "store/AppContext.h"
 
+#include <QPointer>
 #include <QtGlobal>
 #include <cstdlib>
 #include <unistd.h>
@@ -12,6 +13,9 @@
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+// The context whose connection is closed (the process's hooks are given no context); null
+// once it has gone.
+QPointer<AppContext> ending;
 
 bool displayLost() {
     xcb_connection_t* c = X11Connection();
@@ -22,8 +26,8 @@ bool displayLost() {
 // it, and the process ends without running what exit() would (static destructors, Qt's
 // own end) on a connection that is gone.
 [[noreturn]] void endNow() {
-    if (GlobalModule::GlobalDB)
-        GlobalModule::GlobalDB->Close();
+    if (ending && ending->GlobalDB)
+        ending->GlobalDB->Close();
     ::_exit(0);
 }
 
@@ -42,7 +46,8 @@ void atExit() {
 
 } // namespace
 
-void EndWithTheDisplay() {
+void EndWithTheDisplay(AppContext& context) {
+    ending = &context;
     static bool installed = false;
     if (installed)
         return;

@@ -22,7 +22,7 @@ AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop
 
 AppContext::~AppContext() {
     releaseParts();
-    GlobalModule::GlobalDB.reset();
+    GlobalDB.reset();
     GlobalModule::MyPref.reset();
 }
 
@@ -36,8 +36,8 @@ void AppContext::releaseParts() {
 
 void AppContext::setDatabaseFailures(Database::FailureHook hook) {
     m_databaseFailures = std::move(hook);
-    if (GlobalModule::GlobalDB)
-        GlobalModule::GlobalDB->SetFailureHook(m_databaseFailures);
+    if (GlobalDB)
+        GlobalDB->SetFailureHook(m_databaseFailures);
 }
 
 std::function<void(size_t)> AppContext::Held(std::function<void(size_t)> prepare) const {

@@ -57,6 +57,10 @@ public:
     void setPreparationHold(PreparationHold hold) { m_preparationHold = std::move(hold); }
     // `prepare` behind the hold, if any.
     std::function<void(size_t)> Held(std::function<void(size_t)> prepare) const;
+    // The one shared database connection, opened on first use (DBConnectMethod); it goes
+    // with the context.
+    std::unique_ptr<Database> GlobalDB;
+
     // BringMeFront's request, taken by the next dialog shown (ShowInFront).
     void askToComeToFront() { m_frontAsked = true; }
     bool takeFrontRequest() { return std::exchange(m_frontAsked, false); }

@@ -7,7 +7,6 @@
 
 namespace GlobalModule {
 
-std::unique_ptr<Database> GlobalDB;
 std::unique_ptr<PrefClass> MyPref;
 
 bool IsKorean() {

@@ -8,13 +8,12 @@ class AppContext;
 class Database;
 class PrefClass;
 
-// The globals the stored data needs, released with the application context; the launcher
-// windows' list is the context's (LauncherApp::LauncherWinArr), start-up's hooks are in the
-// shared layer (shared/GlobalModule.h).
+// The globals the stored data needs, released with the application context; the shared
+// connection (AppContext::GlobalDB) and the launcher windows' list
+// (LauncherApp::LauncherWinArr) are the context's, start-up's hooks are in the shared layer
+// (shared/GlobalModule.h).
 namespace GlobalModule {
 
-// The one shared database connection, opened on first use (DBConnectMethod).
-extern std::unique_ptr<Database> GlobalDB;
 // The user settings.
 extern std::unique_ptr<PrefClass> MyPref;
 

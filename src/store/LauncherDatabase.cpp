@@ -208,14 +208,14 @@ void MakeDBMethod(AppContext& context) {
 }
 
 Database* DBConnectMethod(AppContext& context) {
-    if (GlobalDB) {
+    if (context.GlobalDB) {
         // Removed or replaced under us: told once, and nothing more is read or written
         // through the old file. The next start opens (or creates) the file then there.
-        if (GlobalDB->FileReplaced()) {
+        if (context.GlobalDB->FileReplaced()) {
             ReportReplacedDatabase(context);
             return nullptr;
         }
-        return GlobalDB.get();
+        return context.GlobalDB.get();
     }
     auto db = std::make_unique<Database>();
     takeInjectedFailures(context, *db);
@@ -226,8 +226,8 @@ Database* DBConnectMethod(AppContext& context) {
     }
     db->AutoCommit = true;
     db->Decrypt();
-    GlobalDB = std::move(db);
-    return GlobalDB.get();
+    context.GlobalDB = std::move(db);
+    return context.GlobalDB.get();
 }
 
 QString DBConnectError(AppContext& context) {
@@ -528,8 +528,8 @@ void ReportUnreadableDatabase(AppContext& context, const QString& engineMessage)
 void ReportUnsavedChange(AppContext& context, const QString& engineMessage) {
     DatabaseState& state = stateOf(context);
     // A damaged file whose rows could not be read was told as such already.
-    if (state.unreadableReported && GlobalDB && GlobalDB->DamageCheckDone() &&
-        !GlobalDB->Damage().isEmpty())
+    if (state.unreadableReported && context.GlobalDB && context.GlobalDB->DamageCheckDone() &&
+        !context.GlobalDB->Damage().isEmpty())
         return;
     reportOnce(context, state.unsavedReported,
                QStringLiteral("런쳐 데이타베이스에 바뀐 내용을 저장할 수 없습니다:"),
@@ -546,7 +546,7 @@ void ReportReplacedDatabase(AppContext& context) {
 }
 
 void ReleaseDatabase(AppContext& context) {
-    GlobalDB.reset();
+    context.GlobalDB.reset();
     context.releasePart<DatabaseState>();
 }
 
@@ -557,22 +557,22 @@ bool DatabaseDamageWatchPending(AppContext& context) {
 void WatchDatabaseDamage(AppContext& context) {
     QPointer<QObject>& damageWatch = stateOf(context).damageWatch;
     delete damageWatch.data();
-    if (!GlobalDB)
+    if (!context.GlobalDB)
         return;
     damageWatch = new QObject(&context);
     const auto told = [&context, watch = damageWatch.data()] {
         watch->deleteLater();
         stateOf(context).damageWatch = nullptr;
-        if (GlobalDB)
-            if (const QString damage = GlobalDB->Damage(); !damage.isEmpty())
+        if (context.GlobalDB)
+            if (const QString damage = context.GlobalDB->Damage(); !damage.isEmpty())
                 ReportUnsavedChange(context, damage);
     };
     // Told from the event loop in either case: never inside the caller, nor inside a write.
-    if (GlobalDB->DamageCheckDone())
+    if (context.GlobalDB->DamageCheckDone())
         QMetaObject::invokeMethod(damageWatch, told, Qt::QueuedConnection);
     else
-        QObject::connect(&GlobalDB->Notices(), &DatabaseNotices::DamageCheckDone, damageWatch,
-                         told);
+        QObject::connect(&context.GlobalDB->Notices(), &DatabaseNotices::DamageCheckDone,
+                         damageWatch, told);
 }
 
 } // namespace GlobalModule
