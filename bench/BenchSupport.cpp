@@ -27,8 +27,8 @@ BenchEnvironment::BenchEnvironment() {
     desktop = recording.get();
     context = std::make_unique<LauncherApp>(env, std::move(recording));
     WireStartUp(*context);
-    GlobalModule::MyPref = std::make_unique<PrefClass>();
-    GlobalModule::MyPref->Language = QStringLiteral("english");
+    context->MyPref = std::make_unique<PrefClass>();
+    context->MyPref->Language = QStringLiteral("english");
 }
 
 BenchEnvironment::~BenchEnvironment() = default;

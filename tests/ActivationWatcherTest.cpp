@@ -58,14 +58,14 @@ TEST_F(ActivationWatcherTest, ShowsAndHidesEveryWindowOnTheTick) {
     for (const auto& w : context->LauncherWinArr)
         EXPECT_FALSE(w->isVisible());
     // A new activation key applies from the next tick.
-    GlobalModule::MyPref->ShiftKeyValue = true;
+    context->MyPref->ShiftKeyValue = true;
     tick();
     EXPECT_TRUE(context->LauncherWinArr[0]->isVisible());
 }
 
 TEST_F(ActivationWatcherTest, NoFlagsNeverShowAndDoNotReadTheKeys) {
     context->LauncherWinArr.push_back(makeWindow(*context, 1));
-    auto& pref = *GlobalModule::MyPref;
+    auto& pref = *context->MyPref;
     pref.CommandKeyValue = pref.OptionKeyValue = pref.ControlKeyValue = pref.ShiftKeyValue = false;
     desktop->held = keys("COTS");
     tick();

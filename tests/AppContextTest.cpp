@@ -48,7 +48,7 @@ TEST_F(AppContextTest, AContextBesideAnotherHasItsOwnAndTakesItAway) {
     EXPECT_FALSE(outerWatcher->EventCheckTimer.isActive());
     EXPECT_TRUE(desktop->messages.isEmpty());
     EXPECT_EQ(context->GlobalDB, nullptr);
-    EXPECT_EQ(GlobalModule::MyPref, nullptr);
+    EXPECT_NE(context->MyPref, nullptr); // the other's own, as they were
     EXPECT_TRUE(context->LauncherWinArr.empty());
 }
 
@@ -61,7 +61,7 @@ TEST_F(AppContextTest, AWindowsRequestsReachWhatStartUpWired) {
                           std::make_unique<FakeWindowSystem>());
         if (wired)
             WireStartUp(inner);
-        GlobalModule::MyPref = std::make_unique<PrefClass>();
+        inner.MyPref = std::make_unique<PrefClass>();
         LauncherWin* w = GlobalModule::AddLauncherWin(std::make_unique<LauncherWin>(inner));
         w->setLauncherWinName(QStringLiteral("asked"));
         w->CloseMethod();
@@ -129,7 +129,7 @@ TEST_F(AppContextTest, ContextsMadeOneAfterAnotherShareNothing) {
             LauncherApp made(context->environment(), std::move(recording),
                              std::make_unique<FakeWindowSystem>());
             WireStartUp(made);
-            GlobalModule::MyPref = std::make_unique<PrefClass>();
+            made.MyPref = std::make_unique<PrefClass>();
             (first ? c.useFirst : c.expectFresh)(made, desktop);
         }
     }

@@ -36,7 +36,7 @@ class AppStartTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        GlobalModule::MyPref.reset(); // start-up makes it
+        context->MyPref.reset(); // start-up makes it
         app.emplace(*context);
         writeApp(QStringLiteral("editor.desktop"), QStringLiteral("Editor"));
     }
@@ -70,8 +70,8 @@ TEST_F(AppStartTest, ChosenLanguageLoadsTheStoredWindowsAtOnce) {
     // No key is held: the watcher is on, its tick resting until a key comes.
     EXPECT_TRUE(context->watcher().Resting());
     EXPECT_EQ(context->watcher().EventCheckTimer.interval(), 100);
-    ASSERT_TRUE(GlobalModule::MyPref);
-    EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("english"));
+    ASSERT_TRUE(context->MyPref);
+    EXPECT_EQ(context->MyPref->Language, QStringLiteral("english"));
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath(context->environment())));
     ASSERT_EQ(context->LauncherWinArr.size(), 1u);
     EXPECT_EQ(context->LauncherWinArr[0]->LauncherWinName(), QStringLiteral("apple"));
@@ -94,7 +94,7 @@ TEST_F(AppStartTest, WithTheKeyHeldTheWindowsShowAsSoonAsTheyAreLoaded) {
 TEST_F(AppStartTest, FirstStartCreatesTheDatabaseThenAsksForTheLanguage) {
     open();
     EXPECT_TRUE(QFile::exists(GlobalModule::DatabaseFilePath(context->environment())));
-    EXPECT_EQ(GlobalModule::MyPref->Language, QStringLiteral("none"));
+    EXPECT_EQ(context->MyPref->Language, QStringLiteral("none"));
     EXPECT_TRUE(languageDialogShown());
     EXPECT_TRUE(context->LauncherWinArr.empty());
     EXPECT_FALSE(QFile::exists(launcherDir() + QStringLiteral("/VondrelaskitPref")));

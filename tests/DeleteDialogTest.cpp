@@ -82,7 +82,7 @@ TEST_F(DeleteDialogTest, CaptionsInEachLanguage) {
                  {"korean", "삭제하기전에 확인하세요~!", "취  소", "확  인"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        GlobalModule::MyPref->Language = QString::fromLatin1(c.language);
+        context->MyPref->Language = QString::fromLatin1(c.language);
         CloseLauncherAlertWin* d = CloseLauncherAlertWin::instance(*context);
         d->Show();
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.title));
@@ -118,7 +118,7 @@ TEST_F(DeleteDialogTest, QuestionAndCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalModule::MyPref->Language = QString::fromLatin1(c.language);
+        context->MyPref->Language = QString::fromLatin1(c.language);
         LauncherWin w(*context);
         w.setLauncherWinName(QString::fromUtf8(c.name));
         w.setLauncherWinUID(7);
@@ -212,7 +212,7 @@ TEST_F(DeleteDialogTest, FailuresLeaveTheDialogOpenForAnotherTry) {
     expectUntouched();
 
     // In Korean too, the messages are English.
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    context->MyPref->Language = QStringLiteral("korean");
     desktop->messages.clear();
     context->setDatabaseFailures([](const QString& sql) {
         return sql.startsWith(QLatin1String("Delete from LauncherWinList"));

@@ -170,7 +170,7 @@ TEST_F(WaitingAnswerTest, AnswersAfterTheAskerIsGoneAreDropped) {
 
 TEST_F(WaitingAnswerTest, TheLanguageIsSavedOnlyOnceTheThanksAreDismissed) {
     makeDatabase();
-    GlobalModule::MyPref->Language = QStringLiteral("none");
+    context->MyPref->Language = QStringLiteral("none");
     SelectYourLanguageWin* w = SelectYourLanguageWin::instance(*context);
     w->Show();
     QTest::mouseClick(w->OKButton, Qt::LeftButton);

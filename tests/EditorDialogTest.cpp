@@ -128,7 +128,7 @@ protected:
 TEST_F(EditorDialogTest, EnglishLayoutOfANewDialog) {
     for (const char* language : {"english", "none"}) {
         SCOPED_TRACE(language);
-        GlobalModule::MyPref->Language = QString::fromLatin1(language);
+        context->MyPref->Language = QString::fromLatin1(language);
         NewLauncherWin* w = openEditor();
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Setting"));
@@ -171,7 +171,7 @@ TEST_F(EditorDialogTest, EnglishLayoutOfANewDialog) {
 }
 
 TEST_F(EditorDialogTest, KoreanCaptions) {
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    context->MyPref->Language = QStringLiteral("korean");
     NewLauncherWin* w = openEditor();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("런쳐윈도우 셋팅하기"));
     EXPECT_EQ(w->TitleText->text(), QStringLiteral("런쳐윈도우 제목"));
@@ -195,7 +195,7 @@ TEST_F(EditorDialogTest, DefaultTransparencySelectsThePopupItem) {
     } cases[] = {{20, "20%"}, {0, " 0 %"}, {80, "80%"}, {10, "10%"}, {35, "80%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        GlobalModule::MyPref->TransparentValue = c.value;
+        context->MyPref->TransparentValue = c.value;
         NewLauncherWin* w = openEditor();
         EXPECT_EQ(w->TransValuePopupMenu->currentText(), QString::fromLatin1(c.shown));
         EXPECT_FALSE(w->EditValue);

@@ -161,7 +161,7 @@ TEST_F(EditorListTest, AnItemWithoutAPictureStillShowsItsTexts) {
 }
 
 TEST_F(EditorListTest, CountTextSuffix) {
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    context->MyPref->Language = QStringLiteral("korean");
     makeDatabase();
     auto lw = std::make_unique<LauncherWin>(*context);
     lw->LauncherItemArr->push_back(std::make_shared<AppListClass>());
@@ -174,7 +174,7 @@ TEST_F(EditorListTest, CountTextSuffix) {
     w->close();
     // An empty window.
     auto empty = std::make_unique<LauncherWin>(*context);
-    GlobalModule::MyPref->Language = QStringLiteral("english");
+    context->MyPref->Language = QStringLiteral("english");
     ConnectLauncherWinRequests(*empty);
     empty->EditLauncherWinMethod();
     EXPECT_EQ(NewLauncherWin::openInstance(*context)->CountText->text(), QStringLiteral("0 items"));
@@ -314,14 +314,14 @@ TEST_F(EditorListTest, DraggedRowsGoWhereThePointerIs) {
 TEST_F(EditorListTest, ContextMenuEntriesInBothLanguages) {
     for (const char* language : {"english", "korean"}) {
         SCOPED_TRACE(language);
-        GlobalModule::MyPref->Language = QString::fromLatin1(language);
+        context->MyPref->Language = QString::fromLatin1(language);
         NewLauncherWin* w = editorWith({"a"});
         QMenu menu;
         EXPECT_TRUE(w->AppListBox_ConstructContextualMenu(&menu));
         QStringList texts;
         for (QAction* a : menu.actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        if (GlobalModule::IsKorean())
+        if (GlobalModule::IsKorean(*context))
             EXPECT_EQ(texts,
                       QStringList({"아이템 추가", "-", "파인더에서 보기", "-", "아이템 삭제"}));
         else
@@ -362,7 +362,7 @@ TEST_F(EditorListTest, AddEntryOpensTheFileDialog) {
     EXPECT_EQ(arrayNames(w), QStringList({"a", "Beta"}));
     EXPECT_TRUE(w->EditValue);
     // In Korean the dialog's title is Korean.
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    context->MyPref->Language = QStringLiteral("korean");
     w->AddItemMethod();
     EXPECT_EQ(desktop->chooserRequests.back().first, QStringLiteral("추가 아이템 선택"));
 }

@@ -256,13 +256,13 @@ TEST_F(EditorSaveTest, NothingHappensWithoutAChangeOrAConnection) {
 
 TEST_F(EditorSaveTest, ABlankNameIsRefused) {
     for (const char* language : {"english", "korean"}) {
-        GlobalModule::MyPref->Language = QString::fromLatin1(language);
+        context->MyPref->Language = QString::fromLatin1(language);
         desktop->messages.clear();
         NewLauncherWin* w = newEditor(QStringLiteral("   "));
         w->CancelButton->setFocus();
         w->NewMethod();
         EXPECT_EQ(desktop->messages,
-                  QStringList{GlobalModule::IsKorean()
+                  QStringList{GlobalModule::IsKorean(*context)
                                   ? QStringLiteral("새로운 런쳐윈도우의 이름을 넣으세요.")
                                   : QStringLiteral("Please Enter New Launcher Window Name")});
         EXPECT_EQ(w->focusWidget(), w->NameField);
@@ -294,7 +294,7 @@ TEST_F(EditorSaveTest, DatabaseFailuresAreReportedAndTheDialogStays) {
     for (const char* language : {"english", "korean"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(language) + " " + c.failing);
-            GlobalModule::MyPref->Language = QString::fromLatin1(language);
+            context->MyPref->Language = QString::fromLatin1(language);
             exec(QStringLiteral("Delete from LauncherWinList where LauncherWinUID<>0"));
             exec(QStringLiteral("Delete from LauncherList"));
             context->LauncherWinArr.clear();
@@ -305,8 +305,9 @@ TEST_F(EditorSaveTest, DatabaseFailuresAreReportedAndTheDialogStays) {
             failOn(QString::fromUtf8(c.failing));
             w->NewMethod();
             context->setDatabaseFailures({});
-            EXPECT_EQ(desktop->messages, QStringList{QString::fromUtf8(
-                                             GlobalModule::IsKorean() ? c.korean : c.english)});
+            EXPECT_EQ(desktop->messages,
+                      QStringList{QString::fromUtf8(GlobalModule::IsKorean(*context) ? c.korean
+                                                                                     : c.english)});
             EXPECT_TRUE(isOpen(w));
             EXPECT_EQ(context->LauncherWinArr.size(), windows);
             if (c.edit) {

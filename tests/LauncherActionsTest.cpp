@@ -369,7 +369,7 @@ TEST_F(LauncherActionsTest, AddItemAsksForAnyItemInTheApplicationsFolder) {
     desktop->chosenItems = {QString(), chosen};
     win->AddItemMethod(); // cancelled
     EXPECT_EQ(win->LauncherItemArr->size(), 8u);
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    context->MyPref->Language = QStringLiteral("korean");
     win->AddItemMethod();
     ASSERT_EQ(desktop->chooserRequests.size(), 2u);
     EXPECT_EQ(desktop->chooserRequests[0].first, QStringLiteral("Select Any Item"));
@@ -401,7 +401,7 @@ TEST_F(LauncherActionsTest, ContextualMenuInBothLanguages) {
                                  "-",
                                  "Close"};
     EXPECT_EQ(win->ContextualMenuCaptions(), english);
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    context->MyPref->Language = QStringLiteral("korean");
     win->setViewName(false);
     const QStringList korean = {"신규 런쳐윈도우 생성",
                                 "-",

@@ -200,8 +200,8 @@ TEST_F(RefusedWritesTest, ARefusedFirstRunOrPreferencesSaveIsToldAndLeavesNothin
         GlobalModule::ReleaseGlobals(*context);
         QDir(launcherDir()).removeRecursively();
         QDir().mkpath(launcherDir());
-        GlobalModule::MyPref = std::make_unique<PrefClass>();
-        GlobalModule::MyPref->Language = QStringLiteral("english");
+        context->MyPref = std::make_unique<PrefClass>();
+        context->MyPref->Language = QStringLiteral("english");
         desktop->messages.clear();
         c.refuse();
         c.write();

@@ -79,7 +79,7 @@ TEST_F(PrefWinTest, OpensOnTheStoredSettingsAndOkStoresWhatItShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        auto& pref = *GlobalModule::MyPref;
+        auto& pref = *context->MyPref;
         pref.CommandKeyValue = false;
         pref.OptionKeyValue = true;
         pref.ControlKeyValue = true;
@@ -121,7 +121,7 @@ TEST_F(PrefWinTest, OkStoresEditedControlsAllKeysOffIncluded) {
     EXPECT_EQ(readPrefFile(*context), QByteArray("\x00\x00\x00\x00\x00\x00\x06"
                                                  "korean",
                                                  13));
-    const auto& pref = *GlobalModule::MyPref;
+    const auto& pref = *context->MyPref;
     EXPECT_FALSE(pref.CommandKeyValue || pref.OptionKeyValue || pref.ShiftKeyValue ||
                  pref.ControlKeyValue);
     EXPECT_EQ(pref.TransparentValue, 0);
@@ -133,7 +133,7 @@ TEST_F(PrefWinTest, LanguageButtonsSwitchAtOnceAndCancelKeepsTheFile) {
                             "english",
                             14);
     writeFile(PrefClass::filePath(context->environment()), stored);
-    GlobalModule::MyPref->ReadPrefMethod(context->environment());
+    context->MyPref->ReadPrefMethod(context->environment());
 
     PrefWin* w = open();
     const auto captions = [w] {
@@ -146,7 +146,7 @@ TEST_F(PrefWinTest, LanguageButtonsSwitchAtOnceAndCancelKeepsTheFile) {
     EXPECT_EQ(captions(), english);
 
     QTest::mouseClick(w->KoreanRadioButton, Qt::LeftButton);
-    EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("korean"));
+    EXPECT_EQ(context->MyPref->Language, QLatin1String("korean"));
     EXPECT_EQ(captions(),
               (QStringList{"언어설정", "동작키 설정", "윈도우의 기본 투명도", "취  소", "확  인"}));
     // Check boxes, radio buttons and pop-up rows keep their captions.
@@ -156,7 +156,7 @@ TEST_F(PrefWinTest, LanguageButtonsSwitchAtOnceAndCancelKeepsTheFile) {
 
     QTest::mouseClick(w->EnglishRadioButton, Qt::LeftButton);
     EXPECT_EQ(captions(), english);
-    EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("english"));
+    EXPECT_EQ(context->MyPref->Language, QLatin1String("english"));
 
     QTest::mouseClick(w->KoreanRadioButton, Qt::LeftButton);
     QTest::mouseClick(w->CommandCheckbox, Qt::LeftButton);
@@ -165,9 +165,9 @@ TEST_F(PrefWinTest, LanguageButtonsSwitchAtOnceAndCancelKeepsTheFile) {
 
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(readPrefFile(*context), stored);
-    EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("korean"));
-    EXPECT_TRUE(GlobalModule::MyPref->CommandKeyValue);
-    EXPECT_EQ(GlobalModule::MyPref->TransparentValue, 20);
+    EXPECT_EQ(context->MyPref->Language, QLatin1String("korean"));
+    EXPECT_TRUE(context->MyPref->CommandKeyValue);
+    EXPECT_EQ(context->MyPref->TransparentValue, 20);
 }
 
 TEST_F(PrefWinTest, ReturnIsOkAndEscapeIsCancel) {
@@ -184,8 +184,8 @@ TEST_F(PrefWinTest, ReturnIsOkAndEscapeIsCancel) {
         pressKey(w, c.key);
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(prefFileExists(*context), c.saves);
-        EXPECT_EQ(GlobalModule::MyPref->CommandKeyValue, !c.saves);
-        GlobalModule::MyPref->CommandKeyValue = true;
+        EXPECT_EQ(context->MyPref->CommandKeyValue, !c.saves);
+        context->MyPref->CommandKeyValue = true;
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(PrefWinTest, SecondShowKeepsEditsAndReopenReadsAfresh) {
     PrefWin* w = open();
     w->CommandCheckbox->setChecked(false);
     w->TransValuePopupMenu->setCurrentIndex(3);
-    GlobalModule::MyPref->TransparentValue = 10;
+    context->MyPref->TransparentValue = 10;
 
     EXPECT_EQ(PrefWin::instance(*context), w);
     PrefWin::instance(*context)->Show();
@@ -239,8 +239,8 @@ TEST_F(PrefWinTest, CloseWindowClosesWithoutSaving) {
     pressKey(w, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(prefFileExists(*context));
-    EXPECT_FALSE(GlobalModule::MyPref->ShiftKeyValue);
-    EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("korean"));
+    EXPECT_FALSE(context->MyPref->ShiftKeyValue);
+    EXPECT_EQ(context->MyPref->Language, QLatin1String("korean"));
     EXPECT_FALSE(app.CloseFrontWindow()); // nothing left to close
 }
 
@@ -267,7 +267,7 @@ TEST_F(PrefWinTest, DraggedByItsBody) {
 }
 
 TEST_F(PrefWinTest, FramelessTranslucentAndLaidOutAsDesigned) {
-    GlobalModule::MyPref->TransparentValue = 30;
+    context->MyPref->TransparentValue = 30;
     PrefWin* w = open();
     EXPECT_EQ(w->size(), QSize(381, 266));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -320,7 +320,7 @@ TEST_F(PrefWinTest, UnwritableFileIsReportedAndTheSettingsStillApply) {
 
     EXPECT_EQ(desktop->messages, QStringList{"The preferences could not be saved."});
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(GlobalModule::MyPref->TransparentValue, 70);
+    EXPECT_EQ(context->MyPref->TransparentValue, 70);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,7 +330,7 @@ class SelectYourLanguageWinTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        GlobalModule::MyPref->Language = QStringLiteral("none");
+        context->MyPref->Language = QStringLiteral("none");
         QObject::connect(context.get(), &AppContext::quitRequested,
                          [this](int status) { quits.push_back(status); });
     }
@@ -365,7 +365,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
         context->LauncherWinArr.clear();
         desktop->messages.clear();
         desktop->sounds.clear();
-        GlobalModule::MyPref->Language = QStringLiteral("none");
+        context->MyPref->Language = QStringLiteral("none");
         // The thanks come first, before anything is saved, played or loaded.
         bool firstAlone = false;
         desktop->onMessage = [&](const QString&) {
@@ -404,12 +404,12 @@ TEST_F(SelectYourLanguageWinTest, RadioButtonsSwitchTheTextsAtOnce) {
 
     QTest::mouseClick(w->KoreanRadioButton, Qt::LeftButton);
     EXPECT_EQ(texts(), (QStringList{"언어를 선택해 주세요..^^;;", "언어선택", "취  소", "확  인"}));
-    EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("korean"));
+    EXPECT_EQ(context->MyPref->Language, QLatin1String("korean"));
     EXPECT_EQ(w->KoreanRadioButton->text(), QLatin1String("Korean"));
 
     QTest::mouseClick(w->EnglishRadioButton, Qt::LeftButton);
     EXPECT_EQ(texts(), english);
-    EXPECT_EQ(GlobalModule::MyPref->Language, QLatin1String("english"));
+    EXPECT_EQ(context->MyPref->Language, QLatin1String("english"));
     EXPECT_FALSE(prefFileExists(*context));
 }
 
@@ -534,7 +534,7 @@ TEST_F(AboutWinTest, KoreanTitleAndButton) {
                  {"none", "About Vondrelaskit", "Close"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        GlobalModule::MyPref->Language = QString::fromLatin1(c.language);
+        context->MyPref->Language = QString::fromLatin1(c.language);
         AboutWin* w = open();
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(w->CancelButton->text(), QString::fromUtf8(c.button));

@@ -36,8 +36,8 @@ void AppTest::SetUp() {
     windowSystem = fake.get();
     context = std::make_unique<LauncherApp>(env, std::move(recording), std::move(fake));
     WireStartUp(*context);
-    GlobalModule::MyPref = std::make_unique<PrefClass>();
-    GlobalModule::MyPref->Language = QStringLiteral("english");
+    context->MyPref = std::make_unique<PrefClass>();
+    context->MyPref->Language = QStringLiteral("english");
 }
 
 void AppTest::TearDown() {

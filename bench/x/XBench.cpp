@@ -234,9 +234,9 @@ Scenario launcherAt(const QString& name, int windows,
     // its environment object.
     {
         LauncherApp context(Environment::FromProcess(), std::make_unique<RecordingDesktop>());
-        GlobalModule::MyPref = std::make_unique<PrefClass>();
-        GlobalModule::MyPref->Language = QStringLiteral("english");
-        GlobalModule::MyPref->SavePrefMethod(context.environment());
+        context.MyPref = std::make_unique<PrefClass>();
+        context.MyPref->Language = QStringLiteral("english");
+        context.MyPref->SavePrefMethod(context.environment());
         prepare(context, home);
     }
 
@@ -441,7 +441,7 @@ void BM_KeyResponseAndIdle(benchmark::State& state) {
 void BM_WatcherTickRealX(benchmark::State& state) {
     qputenv("XDG_CONFIG_HOME", scratchPath(QStringLiteral("tick")).toLocal8Bit());
     LauncherApp context(Environment::FromProcess());
-    GlobalModule::MyPref = std::make_unique<PrefClass>();
+    context.MyPref = std::make_unique<PrefClass>();
     for (int i = 0; i < 20; ++i) {
         auto w = std::make_unique<LauncherWin>(context);
         w->MakeAppImageMethod();

@@ -85,8 +85,8 @@ void App::_ApplicationAddMenuHandlers() {
 
 void App::Event_Open() {
     m_context.watcher().Show();
-    GlobalModule::MyPref = std::make_unique<PrefClass>();
-    GlobalModule::MyPref->ReadPrefMethod(m_context.environment());
+    m_context.MyPref = std::make_unique<PrefClass>();
+    m_context.MyPref->ReadPrefMethod(m_context.environment());
     // Without a folder to keep the database in there is nothing to do: said, then ended.
     if (const QString problem = GlobalModule::LauncherFolderProblem(m_context);
         !problem.isEmpty()) {
@@ -104,15 +104,16 @@ void App::Event_Open() {
             if (self)
                 self->continueOpen();
         },
-        [progress](int written, int total) {
+        [progress, &context = m_context](int written, int total) {
             if (!*progress)
-                *progress = std::make_unique<WorkProgress>(kLookingAtApplications.text(), total);
+                *progress = std::make_unique<WorkProgress>(
+                    context, kLookingAtApplications.text(context), total);
             (*progress)->Update(written);
         });
 }
 
 void App::continueOpen() {
-    if (TextEquals(GlobalModule::MyPref->Language, QStringLiteral("none")))
+    if (TextEquals(m_context.MyPref->Language, QStringLiteral("none")))
         SelectYourLanguageWin::instance(m_context)->Show();
     else
         GlobalModule::LoadLauncherWinMethod(m_context);

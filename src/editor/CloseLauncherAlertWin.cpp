@@ -120,9 +120,9 @@ void CloseLauncherAlertWin::Event_Open() {
 }
 
 void CloseLauncherAlertWin::LocalizeMethod() {
-    setWindowTitle(kTitle.text());
-    CancelButton->setText(CommonCaptions::Cancel.text());
-    DeleteButton->setText(kDelete.text());
+    setWindowTitle(kTitle.text(m_context));
+    CancelButton->setText(CommonCaptions::Cancel.text(m_context));
+    DeleteButton->setText(kDelete.text(m_context));
 }
 
 void CloseLauncherAlertWin::Show() {
@@ -133,7 +133,7 @@ void CloseLauncherAlertWin::DisplayInfoMethod() {
     const QString name = SelfWin ? SelfWin->LauncherWinName() : LauncherWinName;
     const QChar quote(34), cr(13);
     const QString n = QString::number(ItemCount);
-    if (GlobalModule::IsKorean()) {
+    if (GlobalModule::IsKorean(m_context)) {
         m_info = quote + name + quote + cr + QStringLiteral("런쳐 윈도우를 삭제하겠습니까?");
         m_count = QStringLiteral("아이템 갯수") + cr + n + QStringLiteral(" 개의 아이템");
     } else {

@@ -210,23 +210,22 @@ void NewLauncherWin::Event_Open() {
     Status = EditorStatus::New;
     EditValue = false;
     LocalizeMethod();
-    const int index =
-        TransparencyRowOf(GlobalModule::MyPref ? GlobalModule::MyPref->TransparentValue : -1);
+    const int index = TransparencyRowOf(m_context.MyPref ? m_context.MyPref->TransparentValue : -1);
     if (index >= 0)
         TransValuePopupMenu->setCurrentIndex(index);
     GlobalModule::BringMeFront(m_context);
 }
 
 void NewLauncherWin::LocalizeMethod() {
-    setWindowTitle(kTitle.text());
-    TitleText->setText(kWindowName.text());
-    IconSizeGroupBox->setTitle(kIconSize.text());
-    ViewTitleMenuCheckbox->setText(kViewTitleMenu.text());
-    ViewNameCheckbox->setText(kViewName.text());
-    ViewBackpanelCheckbox->setText(kViewBackPanel.text());
-    TransparentText->setText(kTransparent.text());
-    CancelButton->setText(CommonCaptions::Cancel.text());
-    OKButton->setText(CommonCaptions::OK.text());
+    setWindowTitle(kTitle.text(m_context));
+    TitleText->setText(kWindowName.text(m_context));
+    IconSizeGroupBox->setTitle(kIconSize.text(m_context));
+    ViewTitleMenuCheckbox->setText(kViewTitleMenu.text(m_context));
+    ViewNameCheckbox->setText(kViewName.text(m_context));
+    ViewBackpanelCheckbox->setText(kViewBackPanel.text(m_context));
+    TransparentText->setText(kTransparent.text(m_context));
+    CancelButton->setText(CommonCaptions::Cancel.text(m_context));
+    OKButton->setText(CommonCaptions::OK.text(m_context));
 }
 
 void NewLauncherWin::Show() {
@@ -282,13 +281,13 @@ void NewLauncherWin::EditItemsOfMethod(const AppListModel& windowItems) {
                 [this, w](const QModelIndex&, int first, int last) {
                     for (int row = first; row <= last; ++row)
                         AddCopyMethod((*w)[size_t(row)]);
-                    SetCountTextMethod(kItems.text());
+                    SetCountTextMethod(kItems.text(m_context));
                 }),
         connect(w, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this, w](const QModelIndex&, int first, int last) {
                     for (int row = first; row <= last; ++row)
                         RemoveCopyMethod((*w)[size_t(row)].get());
-                    SetCountTextMethod(kItems.text());
+                    SetCountTextMethod(kItems.text(m_context));
                 }),
         connect(w, &QAbstractItemModel::modelAboutToBeReset, this,
                 [this, w] { m_beforeReset = w->items(); }),
@@ -335,7 +334,7 @@ void NewLauncherWin::FollowResetMethod(const AppListModel& windowItems) {
     for (const auto& item : windowItems)
         if (!then.contains(item.get()))
             AddCopyMethod(item);
-    SetCountTextMethod(kItems.text());
+    SetCountTextMethod(kItems.text(m_context));
 }
 
 void NewLauncherWin::resizeEvent(QResizeEvent* event) {
@@ -442,7 +441,7 @@ void NewLauncherWin::LoadLauncherItemListMethod() {
     NameField->setFocus();
     NameField->selectAll();
     EditCanvas->hide();
-    SetCountTextMethod(kItems.text());
+    SetCountTextMethod(kItems.text(m_context));
 }
 
 void NewLauncherWin::DropAppMethod(const FolderItem& f) {
@@ -470,7 +469,7 @@ void NewLauncherWin::AppListBox_DropObject(const QMimeData* data) {
 
 void NewLauncherWin::AddItemMethod() {
     GlobalModule::BringMeFront(m_context);
-    const QString title = CommonCaptions::SelectAnyItem.text();
+    const QString title = CommonCaptions::SelectAnyItem.text(m_context);
     m_context.desktop().chooseItem(
         title, ApplicationsFolderMBS(m_context.environment(), 0).AbsolutePath(),
         [self = QPointer<NewLauncherWin>(this)](std::optional<QString> chosen) {
@@ -480,9 +479,9 @@ void NewLauncherWin::AddItemMethod() {
 }
 
 bool NewLauncherWin::AppListBox_ConstructContextualMenu(QMenu* base) {
-    const QString entries[5] = {CommonCaptions::AddNewItem.text(), QStringLiteral("-"),
-                                CommonCaptions::RevealInFinder.text(), QStringLiteral("-"),
-                                CommonCaptions::RemoveItem.text()};
+    const QString entries[5] = {CommonCaptions::AddNewItem.text(m_context), QStringLiteral("-"),
+                                CommonCaptions::RevealInFinder.text(m_context), QStringLiteral("-"),
+                                CommonCaptions::RemoveItem.text(m_context)};
     for (const QString& text : entries) {
         if (text == QLatin1String("-"))
             base->addSeparator();

@@ -119,7 +119,7 @@ void NewLauncherWin::NewMethod() {
 
     LauncherWinRow row = formRow(*this);
     if (row.LauncherWinName.isEmpty()) {
-        GlobalModule::MsgBox(m_context, kNoName.text());
+        GlobalModule::MsgBox(m_context, kNoName.text(m_context));
         NameField->setFocus();
         return;
     }
@@ -150,10 +150,11 @@ void NewLauncherWin::NewMethod() {
             GlobalModule::MsgBox(m_context, QStringLiteral("Get Max UID Error~!"));
             break;
         case LauncherStore::Step::RemoveItems:
-            GlobalModule::MsgBox(m_context, kDeleteItemsError.text());
+            GlobalModule::MsgBox(m_context, kDeleteItemsError.text(m_context));
             break;
         default:
-            GlobalModule::MsgBox(m_context, isNew ? kAddError.text() : kEditError.text());
+            GlobalModule::MsgBox(m_context,
+                                 isNew ? kAddError.text(m_context) : kEditError.text(m_context));
             break;
         }
         return;

@@ -58,7 +58,7 @@ bool CheckVisibleTimerWin::ActivationMatches(const PrefClass& pref, const HeldMo
 }
 
 bool CheckVisibleTimerWin::KeystrokCheckMethod() {
-    const PrefClass* pref = GlobalModule::MyPref.get();
+    const PrefClass* pref = m_context.MyPref.get();
     if (!pref)
         return false;
     // With no flag set nothing can match: the keys are not even read.

@@ -138,7 +138,7 @@ void LauncherWin::ResizePlusMinusWinMethod(ResizeDirection s) {
 void LauncherWin::AddItemMethod() {
     GlobalModule::BringMeFront(m_context);
     const FolderItem apps = ApplicationsFolderMBS(m_context.environment(), 0);
-    const QString title = CommonCaptions::SelectAnyItem.text();
+    const QString title = CommonCaptions::SelectAnyItem.text(m_context);
     // The window may be deleted while the dialog is open.
     m_context.desktop().chooseItem(
         title, apps.AbsolutePath(),

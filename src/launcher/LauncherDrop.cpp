@@ -165,8 +165,8 @@ private:
         Drop& drop = *m_drops.front();
         m_sinceCompose.start();
         m_cancelled = false;
-        m_progress =
-            std::make_unique<WorkProgress>(kAdding.text(), int(drop.files->size()), [this] {
+        m_progress = std::make_unique<WorkProgress>(
+            m_win->context(), kAdding.text(m_win->context()), int(drop.files->size()), [this] {
                 m_cancelled = true;
                 QTimer::singleShot(0, this, [this] { step(); });
             });

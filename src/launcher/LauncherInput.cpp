@@ -79,7 +79,7 @@ void LauncherWin::LaunchItemMethod(qint32 idx) {
     if (!r.ok) {
         GlobalModule::MsgBox(
             m_context,
-            GlobalModule::IsKorean()
+            GlobalModule::IsKorean(m_context)
                 ? QStringLiteral("\"%1\" 을(를) 열 수 없습니다.\n%2").arg(item->AppName, r.error)
                 : QStringLiteral("\"%1\" could not be opened.\n%2").arg(item->AppName, r.error));
     }

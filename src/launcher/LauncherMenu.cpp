@@ -71,7 +71,7 @@ std::vector<std::optional<LauncherAction>> LauncherWin::ContextualMenuEntries() 
     const A names = ViewName() ? A::HideName : A::ViewName;
     const A panel = ViewBackPanel() ? A::HidePanel : A::ViewPanel;
     // The two languages order the middle of the menu differently.
-    if (GlobalModule::IsKorean())
+    if (GlobalModule::IsKorean(m_context))
         return {A::NewWindow,   separator, A::AddItem,  separator, A::Launch,     A::Reveal,
                 separator,      title,     names,       panel,     separator,     A::Edit,
                 separator,      A::Wider,  A::Narrower, separator, A::RemoveItem, separator,
@@ -84,7 +84,7 @@ std::vector<std::optional<LauncherAction>> LauncherWin::ContextualMenuEntries() 
 QStringList LauncherWin::ContextualMenuCaptions() const {
     QStringList out;
     for (const std::optional<LauncherAction>& entry : ContextualMenuEntries())
-        out << (entry ? captionOf(*entry).text() : QStringLiteral("-"));
+        out << (entry ? captionOf(*entry).text(m_context) : QStringLiteral("-"));
     return out;
 }
 
@@ -95,7 +95,8 @@ void LauncherWin::Event_ConstructContextualMenu(QMenu* base) {
             continue;
         }
         // "&" is part of the caption, not an access key.
-        base->addAction(captionOf(*entry).text().replace(QLatin1Char('&'), QLatin1String("&&")))
+        base->addAction(
+                captionOf(*entry).text(m_context).replace(QLatin1Char('&'), QLatin1String("&&")))
             ->setData(int(*entry));
     }
 }

@@ -24,7 +24,7 @@ LauncherWin::LauncherWin(LauncherApp& context)
     // What the window does when it opens.
     setAcceptDrops(true);
     MakeTransparentMBS(this);
-    SetTransparencyMBS(this, GlobalModule::MyPref ? GlobalModule::MyPref->TransparentValue : 0);
+    SetTransparencyMBS(this, m_context.MyPref ? m_context.MyPref->TransparentValue : 0);
     setHeight(64);
     m_composedSize = size(); // the opening size is ours, not a live-resize step
     windowSystem().keepOutOfTaskbar(this);

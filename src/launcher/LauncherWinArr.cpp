@@ -20,7 +20,7 @@ LauncherWin* AddLauncherWin(std::unique_ptr<LauncherWin> win) {
 void ReleaseGlobals(LauncherApp& context) {
     context.LauncherWinArr.clear();
     ReleaseDatabase(context);
-    MyPref.reset();
+    context.MyPref.reset();
 }
 
 } // namespace GlobalModule

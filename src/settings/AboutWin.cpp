@@ -105,8 +105,8 @@ void AboutWin::Event_Open() {
 }
 
 void AboutWin::LocalizeMethod() {
-    setWindowTitle(kTitle.text());
-    CancelButton->setText(kClose.text());
+    setWindowTitle(kTitle.text(m_context));
+    CancelButton->setText(kClose.text(m_context));
 }
 
 void AboutWin::CancelButton_Action() {

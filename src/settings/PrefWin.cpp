@@ -173,13 +173,13 @@ void PrefWin::AddMenuHandlers() {
 // Runs once, before the window is first shown: translucency must be set up by then.
 void PrefWin::Event_Open() {
     MakeTransparentMBS(this);
-    SetTransparencyMBS(this, GlobalModule::MyPref->TransparentValue);
+    SetTransparencyMBS(this, m_context.MyPref->TransparentValue);
     ReadMethod();
     LocalizeMethod();
 }
 
 void PrefWin::ReadMethod() {
-    const PrefClass& pref = *GlobalModule::MyPref;
+    const PrefClass& pref = *m_context.MyPref;
     CommandCheckbox->setChecked(pref.CommandKeyValue);
     OptionCheckbox->setChecked(pref.OptionKeyValue);
     ControlCheckbox->setChecked(pref.ControlKeyValue);
@@ -194,7 +194,7 @@ void PrefWin::ReadMethod() {
 }
 
 void PrefWin::SaveMethod() {
-    PrefClass& pref = *GlobalModule::MyPref;
+    PrefClass& pref = *m_context.MyPref;
     pref.CommandKeyValue = CommandCheckbox->isChecked();
     pref.OptionKeyValue = OptionCheckbox->isChecked();
     pref.ControlKeyValue = ControlCheckbox->isChecked();
@@ -206,7 +206,7 @@ void PrefWin::SaveMethod() {
     // The new settings hold until quit either way, but the person must know that the next
     // start will not have them.
     if (!saved)
-        GlobalModule::MsgBox(m_context, kNotSaved.text());
+        GlobalModule::MsgBox(m_context, kNotSaved.text(m_context));
     close();
 }
 
@@ -219,12 +219,12 @@ void PrefWin::CancelButton_Action() {
 }
 
 void PrefWin::KoreanRadioButton_Action() {
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    m_context.MyPref->Language = QStringLiteral("korean");
     LocalizeMethod();
 }
 
 void PrefWin::EnglishRadioButton_Action() {
-    GlobalModule::MyPref->Language = QStringLiteral("english");
+    m_context.MyPref->Language = QStringLiteral("english");
     LocalizeMethod();
 }
 
@@ -234,11 +234,11 @@ bool PrefWin::_CloseMenu_Action() {
 }
 
 void PrefWin::LocalizeMethod() {
-    LanguageGroupBox->setTitle(kLanguage.text());
-    ActivateSettingGroupbox->setTitle(kActivationKey.text());
-    TransparentText->setText(kDefaultTransparent.text());
-    CancelButton->setText(CommonCaptions::Cancel.text());
-    OKButton->setText(CommonCaptions::OK.text());
+    LanguageGroupBox->setTitle(kLanguage.text(m_context));
+    ActivateSettingGroupbox->setTitle(kActivationKey.text(m_context));
+    TransparentText->setText(kDefaultTransparent.text(m_context));
+    CancelButton->setText(CommonCaptions::Cancel.text(m_context));
+    OKButton->setText(CommonCaptions::OK.text(m_context));
 }
 
 void PrefWin::Event_MouseDown(int x, int y) {

@@ -86,12 +86,12 @@ void SelectYourLanguageWin::Show() {
 }
 
 void SelectYourLanguageWin::KoreanRadioButton_Action() {
-    GlobalModule::MyPref->Language = QStringLiteral("korean");
+    m_context.MyPref->Language = QStringLiteral("korean");
     LocalizeMethod();
 }
 
 void SelectYourLanguageWin::EnglishRadioButton_Action() {
-    GlobalModule::MyPref->Language = QStringLiteral("english");
+    m_context.MyPref->Language = QStringLiteral("english");
     LocalizeMethod();
 }
 
@@ -101,7 +101,7 @@ void SelectYourLanguageWin::OKButton_Action() {
     if (m_choosing)
         return;
     m_choosing = true;
-    PrefClass& pref = *GlobalModule::MyPref;
+    PrefClass& pref = *m_context.MyPref;
     const bool korean = KoreanRadioButton->isChecked();
     pref.Language = korean ? QStringLiteral("korean") : QStringLiteral("english");
     // Nothing is saved before the person has dismissed the thanks.
@@ -115,10 +115,10 @@ void SelectYourLanguageWin::OKButton_Action() {
 }
 
 void SelectYourLanguageWin::FinishChoiceMethod() {
-    const bool saved = GlobalModule::MyPref->SavePrefMethod(m_context.environment());
+    const bool saved = m_context.MyPref->SavePrefMethod(m_context.environment());
     // The launcher still starts, but the person must know the question comes back.
     if (!saved)
-        GlobalModule::MsgBox(m_context, kNotSaved.text());
+        GlobalModule::MsgBox(m_context, kNotSaved.text(m_context));
     Sound& pop = AppMedia::Pop();
     pop.Volume = 100;
     pop.Play(m_context.desktop());
@@ -131,10 +131,10 @@ void SelectYourLanguageWin::CancelButton_Action() {
 }
 
 void SelectYourLanguageWin::LocalizeMethod() {
-    setWindowTitle(kTitle.text());
-    LanguageGroupBox->setTitle(kLanguage.text());
-    CancelButton->setText(CommonCaptions::Cancel.text());
-    OKButton->setText(CommonCaptions::OK.text());
+    setWindowTitle(kTitle.text(m_context));
+    LanguageGroupBox->setTitle(kLanguage.text(m_context));
+    CancelButton->setText(CommonCaptions::Cancel.text(m_context));
+    OKButton->setText(CommonCaptions::OK.text(m_context));
 }
 
 void SelectYourLanguageWin::keyPressEvent(QKeyEvent* event) {

@@ -3,8 +3,8 @@
 #include "platform/Framework.h"
 #include "store/Globals.h"
 
-QString Caption::text() const {
-    return QString::fromUtf8(GlobalModule::IsKorean() ? korean : english);
+QString Caption::text(const AppContext& context) const {
+    return QString::fromUtf8(GlobalModule::IsKorean(context) ? korean : english);
 }
 
 bool Caption::matches(const QString& caption) const {

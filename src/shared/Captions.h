@@ -2,14 +2,16 @@
 
 #include <QString>
 
+class AppContext;
+
 // A caption or message of the interface in its two languages. Each dialog and menu keeps
 // its own table of them; its LocalizeMethod sets every caption from the table.
 struct Caption {
     const char* english;
     const char* korean;
 
-    // In the interface's language.
-    QString text() const;
+    // In the language of the context's interface.
+    QString text(const AppContext& context) const;
     QString English() const { return QString::fromUtf8(english); }
     // The caption in either language (menus dispatch on what was chosen).
     bool matches(const QString& caption) const;

@@ -19,5 +19,6 @@ void RevealInFolder(AppContext& context, const FolderItem& item) {
         return;
     const LaunchResult r = parent.Launch(context.desktop(), true);
     if (!r.ok)
-        GlobalModule::MsgBox(context, kCannotOpen.text().arg(parent.AbsolutePath(), r.error));
+        GlobalModule::MsgBox(context,
+                             kCannotOpen.text(context).arg(parent.AbsolutePath(), r.error));
 }

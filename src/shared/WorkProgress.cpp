@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-WorkProgress::WorkProgress(const QString& text, int total, std::function<void()> cancel)
-    : m_text(text), m_total(total), m_cancel(std::move(cancel)) {
+WorkProgress::WorkProgress(const AppContext& context, const QString& text, int total,
+                           std::function<void()> cancel)
+    : m_text(text), m_cancelText(CommonCaptions::Cancel.text(context)), m_total(total),
+      m_cancel(std::move(cancel)) {
     if (total < kFewItems)
         return;
     m_delay = new QTimer(this);
@@ -47,7 +49,7 @@ void WorkProgress::show() {
     dialog->setRange(0, m_total);
     dialog->setValue(m_done);
     if (m_cancel) {
-        dialog->setCancelButtonText(CommonCaptions::Cancel.text());
+        dialog->setCancelButtonText(m_cancelText);
         connect(dialog, &QProgressDialog::canceled, this, [this] {
             if (m_cancel)
                 std::exchange(m_cancel, {})();

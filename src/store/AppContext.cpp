@@ -23,7 +23,7 @@ AppContext::AppContext(Environment environment, std::unique_ptr<Desktop> desktop
 AppContext::~AppContext() {
     releaseParts();
     GlobalDB.reset();
-    GlobalModule::MyPref.reset();
+    MyPref.reset();
 }
 
 void AppContext::releaseParts() {

@@ -15,17 +15,19 @@
 
 class IconHelpers;
 class ModifierTracker;
+class PrefClass;
 class QWidget;
 
 // What start-up owns for the life of the application, in one object that _Main makes and
-// each test makes for itself, handed to the windows and dialogs when they are made: the
-// folders, the desktop and the window system (the real ones unless
-// the maker gives others), the modifier tracker of the real desktop, the single-instance
-// dialogs, the failures tests inject into the database and the holds they put on pooled
-// preparation, and the lifetime of the shared connection and the preferences (GlobalDB,
-// MyPref: released with it). What the layers below start-up ask of it they ask through its signals,
-// which start-up connects; unconnected, a request does nothing. The launcher windows are the
-// launcher layer's part of it (LauncherApp).
+// each test makes for itself, handed to the windows, dialogs and services when they are
+// made: the folders, the desktop and the window system (the real ones unless the maker gives
+// others), the modifier tracker of the real desktop, the items' icons with what their
+// lookups keep, the shared connection and the settings (GlobalDB, MyPref), the parts the
+// layers above keep in it (the single-instance dialogs, what the store keeps of the
+// database), the failures tests inject into the database and the holds they put on pooled
+// preparation. Everything goes with it. What the layers below start-up ask of it they ask
+// through its signals, which start-up connects; unconnected, a request does nothing. The
+// launcher windows are the launcher layer's part of it (LauncherApp).
 class AppContext : public QObject {
     Q_OBJECT
 
@@ -60,6 +62,8 @@ public:
     // The one shared database connection, opened on first use (DBConnectMethod); it goes
     // with the context.
     std::unique_ptr<Database> GlobalDB;
+    // The user settings, once read.
+    std::unique_ptr<PrefClass> MyPref;
 
     // BringMeFront's request, taken by the next dialog shown (ShowInFront).
     void askToComeToFront() { m_frontAsked = true; }

@@ -7,10 +7,9 @@
 
 namespace GlobalModule {
 
-std::unique_ptr<PrefClass> MyPref;
-
-bool IsKorean() {
-    return MyPref && MyPref->Language.compare(QLatin1String("korean"), Qt::CaseInsensitive) == 0;
+bool IsKorean(const AppContext& context) {
+    return context.MyPref &&
+           context.MyPref->Language.compare(QLatin1String("korean"), Qt::CaseInsensitive) == 0;
 }
 
 void MsgBox(AppContext& context, const QString& text, std::function<void()> dismissed) {

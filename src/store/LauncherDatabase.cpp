@@ -513,7 +513,7 @@ void reportOnce(AppContext& context, bool& reported, const QString& korean, cons
     if (reported)
         return;
     reported = true;
-    MsgBox(context, (IsKorean() ? korean : english) + QLatin1Char('\n') +
+    MsgBox(context, (IsKorean(context) ? korean : english) + QLatin1Char('\n') +
                         DatabaseFilePath(context.environment()) + QLatin1Char('\n') +
                         engineMessage);
 }
