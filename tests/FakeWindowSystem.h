@@ -6,13 +6,15 @@
 #include <QWidget>
 
 // A window system for tests: answers as the test says (by default as the offscreen platform
-// does: a compositor blends, the server's view of a window is unknown, no button is held)
-// and notes the windows kept out of the taskbar and those mapped together.
+// does: a compositor blends, the server's view of a window is unknown, no button is held,
+// the keyboard focus is where Qt has it) and notes the windows kept out of the taskbar and
+// those mapped together.
 class FakeWindowSystem : public WindowSystem {
 public:
     bool compositingActive() override { return compositing; }
     std::optional<WindowOnServer> serverState(QWidget*) override { return server; }
     bool pointerButtonHeld() override { return buttonHeld; }
+    bool hasKeyboardFocus(const QWindow*) override { return keyboardFocus; }
     void keepOutOfTaskbar(QWidget* window) override { keptOut.append(window); }
     void keepOutOfTaskbarOnceMapped(QWidget* window) override { keptOutOnceMapped.append(window); }
     std::optional<std::vector<QWidget*>>
@@ -33,6 +35,7 @@ public:
     bool compositing = true;
     std::optional<WindowOnServer> server; // for every window
     bool buttonHeld = false;
+    bool keyboardFocus = true; // the server agrees with Qt on where the keyboard focus is
     QList<QWidget*> keptOut, keptOutOnceMapped;
     QList<QList<QWidget*>> mappedTogether; // each call's windows, in order
 };

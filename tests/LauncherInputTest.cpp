@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 class LauncherInputTest : public AppTest {
@@ -128,6 +130,61 @@ TEST_F(LauncherInputTest, TheReleaseOfTheClickThatOpensTheMenuChoosesNothing) {
     EXPECT_EQ(QApplication::activePopupWidget(), menu);
     EXPECT_EQ(win->CurrSelAppIndex(), 0);
     menu->close();
+}
+
+TEST_F(LauncherInputTest, AMenuClosedByALossOfTheFocusFromBeforeItOpenedOpensAgain) {
+    // Qt's handling of the application's loss of the keyboard focus, in its order: the focus
+    // window goes, then every open menu is closed.
+    const auto loseTheFocus = [](std::unique_ptr<QWidget>& focused) {
+        focused.reset();
+        QEvent deactivation(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &deactivation);
+    };
+    const auto focusOn = [](std::unique_ptr<QWidget>& window) {
+        window = std::make_unique<QWidget>();
+        window->show();
+        return waitUntil([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    };
+    enum Close { ByTheLoss, ByAChoiceOrEscape };
+    struct Case {
+        const char* what;
+        bool serverMovedTheFocus; // before the right-click, unknown to Qt yet
+        Close close;
+        bool opensAgain;
+    };
+    for (const Case& c : {
+             Case{"a loss the server had made", true, ByTheLoss, true},
+             Case{"a loss made after the right-click", false, ByTheLoss, false},
+             Case{"closed by the person", true, ByAChoiceOrEscape, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> dialog;
+        ASSERT_TRUE(focusOn(dialog));
+        windowSystem->keyboardFocus = !c.serverMovedTheFocus;
+        QTest::mouseClick(win, Qt::RightButton, {}, iconCentre(1));
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        const QPoint at = menu->pos();
+        if (c.close == ByTheLoss)
+            loseTheFocus(dialog);
+        else
+            menu->close();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(!menu || !menu->isVisible());
+        QWidget* open = QApplication::activePopupWidget();
+        if (!c.opensAgain) {
+            EXPECT_EQ(open, nullptr);
+            continue;
+        }
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->pos(), at);
+        EXPECT_EQ(win->CurrSelAppIndex(), 1);
+        // Once: a loss that comes while it is open closes it.
+        loseTheFocus(dialog);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    EXPECT_TRUE(desktop->launches.isEmpty());
 }
 
 TEST_F(LauncherInputTest, TitleBandIconsHaveInclusiveBounds) {

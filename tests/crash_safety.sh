@@ -93,6 +93,7 @@ shown() {
 }
 editor() { xdotool search --onlyvisible --name '^Setting$' 2>/dev/null | sed -n 1p; }
 has_editor() { [ -n "$(editor)" ]; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # Opens the editor from the window's settings icon and renames the window, as a person does,
 # then presses Return (OK).
@@ -115,10 +116,15 @@ save_as_after() {
     xdotool keyup super alt
     local e
     e=$(editor)
-    xdotool windowactivate --sync "$e" 2>/dev/null || xdotool windowfocus --sync "$e"
-    xdotool key --window "$e" ctrl+a
-    xdotool type --window "$e" after
-    xdotool key --window "$e" Return
+    # The keys are pressed as a person presses them, once the editor has the keyboard focus.
+    # xdotool makes a key sent to a window (--window) a real key only while that window has
+    # the focus: the release of a Return that has closed the editor would not be real, and
+    # the server would keep the key held.
+    xdotool windowfocus "$e" 2>/dev/null || true
+    wait_for has_focus "$e" || fail "the editor did not take the keyboard focus"
+    xdotool key ctrl+a
+    xdotool type after
+    xdotool key Return
 }
 
 outcomes=""

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QWindow>
 
 bool LauncherWin::Event_MouseDown(qint32 X, qint32 Y, bool contextualClick) {
     m_xx = X;
@@ -123,7 +124,7 @@ void LauncherWin::mouseReleaseEvent(QMouseEvent* event) {
     Event_MouseUp(p.x(), p.y());
 }
 
-void LauncherWin::openContextualMenu(const QPoint& globalPos) {
+void LauncherWin::openContextualMenu(const QPoint& globalPos, bool again) {
     // A menu that pops up and returns at once. It deletes itself when it closes, so the
     // chosen caption is dispatched from the event loop, after the menu's own handling of
     // the click has unwound: no action runs under a menu that may be deleted.
@@ -138,6 +139,26 @@ void LauncherWin::openContextualMenu(const QPoint& globalPos) {
             },
             Qt::QueuedConnection);
     });
+    // Qt acts on the application's loss of the keyboard focus a moment after the server
+    // reports it (in case another of its windows takes the focus), and then closes every open
+    // menu. A menu opened in that moment, just after a dialog of ours was minimised or lost
+    // the focus, is closed by it before the menu has the keyboard, so before any choice: it is
+    // opened again, once. (A choice, Escape or a click outside closes a menu while the
+    // application still has a focus window.)
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (!again && focus && !WindowSystem::instance().hasKeyboardFocus(focus)) {
+        connect(menu, &QMenu::aboutToHide, this, [this, globalPos] {
+            if (QGuiApplication::focusWindow())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, globalPos] {
+                    if (isVisible())
+                        openContextualMenu(globalPos, true);
+                },
+                Qt::QueuedConnection);
+        });
+    }
     menu->popup(globalPos);
 }
 

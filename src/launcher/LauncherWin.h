@@ -255,7 +255,8 @@ private:
     LauncherComposition::FittedCache m_fitted;
     bool m_pressed = false;
     bool m_contextPress = false; // the secondary button is down; its release opens the menu
-    void openContextualMenu(const QPoint& globalPos);
+    // Again: once more, after a stale loss of the focus closed it.
+    void openContextualMenu(const QPoint& globalPos, bool again = false);
     QPoint m_pressGlobal;
     QPoint m_pressWindowPos;
 

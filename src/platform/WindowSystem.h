@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 struct xcb_connection_t;
 
 // Where and how large the display server has a top-level window now, which can differ from
@@ -34,6 +35,8 @@ public:
     // Whether a pointer button is held now (a person moving or sizing a window with the
     // window manager holds one); false where unknown.
     virtual bool pointerButtonHeld() = 0;
+    // Whether the server has the keyboard focus on the window now; true where unknown.
+    virtual bool hasKeyboardFocus(const QWindow* window) = 0;
     // Keeps a floating window out of the taskbar and the window switcher, whatever the
     // window manager makes of its type. Called before every map.
     virtual void keepOutOfTaskbar(QWidget* window) = 0;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -149,6 +150,17 @@ public:
                                      XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5));
         free(reply);
         return held;
+    }
+
+    bool hasKeyboardFocus(const QWindow* window) override {
+        xcb_connection_t* c = connection();
+        if (!c || !window || !window->handle())
+            return true;
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool focused = !reply || reply->focus == xcb_window_t(window->winId());
+        free(reply);
+        return focused;
     }
 
     void keepOutOfTaskbar(QWidget* window) override {
