@@ -7,16 +7,10 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
-
-bool displayLost() {
-    xcb_connection_t* c = X11Connection();
-    return c && xcb_connection_has_error(c);
-}
 
 // Every change was committed when it was made; the file is put back as a clean run leaves
 // it, and the process ends without running what exit() would (static destructors, Qt's
@@ -31,12 +25,12 @@ bool displayLost() {
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (previousHandler)
         previousHandler(type, context, text);
-    if (type != QtDebugMsg && type != QtInfoMsg && displayLost())
+    if (type != QtDebugMsg && type != QtInfoMsg && DisplayConnectionLost())
         endNow();
 }
 
 void atExit() {
-    if (displayLost())
+    if (DisplayConnectionLost())
         endNow();
 }
 

@@ -16,11 +16,11 @@ void LauncherWin::LoadAppListMethod(Database& db) {
 }
 
 void LauncherWin::LoadAppLists(const std::vector<LauncherWin*>& windows, Database& db) {
-    const bool shape = !WindowSystem::instance().compositingActive();
     std::vector<LauncherLoad::Settings> settings;
     for (LauncherWin* win : windows) {
         win->SpaceForIconSizeValueSelectMethod();
         win->m_settings.TitleTextSize = LauncherGeometry::TitleTextPixels;
+        const bool shape = !WindowSystem::instance().compositingActive(win);
         settings.push_back(
             {win->LauncherWinUID(), win->CompositionSettings(win->Width(), win->devicePixelRatioF(),
                                                              shape, MainScreenWidth())});

@@ -72,11 +72,11 @@ void ApplyAlphaShape(QWidget* window, const QImage& image) {
     if (!window)
         return;
     // Made only where it is applied.
-    const bool compositing = WindowSystem::instance().compositingActive();
+    const bool compositing = WindowSystem::instance().compositingActive(window);
     setShape(window, compositing, compositing ? QRegion() : AlphaRegion(image));
 }
 
 void ApplyAlphaShape(QWidget* window, const QRegion& shape) {
     if (window)
-        setShape(window, WindowSystem::instance().compositingActive(), shape);
+        setShape(window, WindowSystem::instance().compositingActive(window), shape);
 }

@@ -1,11 +1,11 @@
 #include "platform/ModifierTracker.h"
+#include "platform/X11.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -41,10 +41,7 @@ ModifierTracker* ModifierTracker::instance() {
     // Made once, on first use, and kept for the life of the process.
     static const std::unique_ptr<ModifierTracker> tracker =
         []() -> std::unique_ptr<ModifierTracker> {
-        if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-            return nullptr;
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* c = X11Connection();
         if (!c)
             return nullptr;
         const char name[] = "XKEYBOARD";
