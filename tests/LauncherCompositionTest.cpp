@@ -265,8 +265,16 @@ TEST_F(ImageWindowShapeTest, LauncherShapeIsWhatIsDrawn) {
         EXPECT_EQ(qAlpha(pixelAt(w->pic(), p.x(), p.y())), 0) << p.x() << "," << p.y();
         EXPECT_FALSE(shape.contains(p)) << p.x() << "," << p.y();
     }
-    // Everywhere the shape is exactly the picture's alpha.
-    EXPECT_TRUE((shape ^ AlphaRegion(w->pic())).isEmpty());
+    // The gear is a ring: its see-through centre takes the click too, and is all the shape
+    // adds to the picture's alpha.
+    const QPoint centre(PX + 12, PY + 12);
+    EXPECT_EQ(qAlpha(pixelAt(w->pic(), centre.x(), centre.y())), 0);
+    EXPECT_TRUE(shape.contains(centre));
+    const QRegion added = shape - AlphaRegion(w->pic());
+    EXPECT_TRUE((AlphaRegion(w->pic()) - shape).isEmpty());
+    EXPECT_TRUE(added.boundingRect().contains(centre));
+    EXPECT_LE(added.boundingRect().width(), 8);
+    EXPECT_LE(added.boundingRect().height(), 8);
     // Transparent pixels elsewhere let clicks through: between the pill and the settings
     // icon, right of the band's icons, and between items without a backpanel.
     for (const QPoint p : {QPoint(PX - 5, 10), QPoint(PX + 63, 10), QPoint(w->Width() - 2, 40)}) {

@@ -110,6 +110,19 @@ TEST_F(LauncherInputTest, ContextualClickRecordsTheCellWithoutASound) {
     menu->close();
 }
 
+TEST_F(LauncherInputTest, AMenuGoesWithItsWindow) {
+    // The activation key let go while the menu is open hides the window: the menu goes too,
+    // and nothing is chosen.
+    QTest::mouseClick(win, Qt::RightButton, {}, iconCentre(1));
+    QPointer<QWidget> menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu);
+    win->hide();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(desktop->launches.isEmpty());
+}
+
 TEST_F(LauncherInputTest, TheReleaseOfTheClickThatOpensTheMenuChoosesNothing) {
     // The menu opens at the release, so the release can never land on its first command
     // ("New Launcher Window"), wherever the menu appears under the pointer.

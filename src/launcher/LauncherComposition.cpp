@@ -612,8 +612,16 @@ Output Compose(Input in) {
     pic.setDevicePixelRatio(dpr);
     out.pic = std::move(pic);
     if (in.shape)
-        out.shape = AlphaRegion(out.pic);
+        out.shape = Shape(out.pic, in.viewTitleMenu, out.prefIconX, out.prefIconY);
     return out;
+}
+
+QRegion Shape(const QImage& pic, bool viewTitleMenu, int prefIconX, int prefIconY) {
+    const QRegion drawn = AlphaRegion(pic);
+    if (!viewTitleMenu)
+        return drawn;
+    return WithHolesFilled(
+        drawn, LauncherGeometry::SettingsIconHit.translated(prefIconX, prefIconY).toAlignedRect());
 }
 
 } // namespace LauncherComposition

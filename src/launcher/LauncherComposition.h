@@ -70,6 +70,9 @@ struct Output {
 
 // Composes on the pool when there are many items and this thread is outside it.
 Output Compose(Input in);
+// A composed picture's shape: where it is not see-through, and the settings icon's centre (the
+// icon is a ring, and all of it takes the click).
+QRegion Shape(const QImage& pic, bool viewTitleMenu, int prefIconX, int prefIconY);
 
 // Names are laid out on the pool in runs of this many.
 inline constexpr size_t kNamesPerTask = 64;

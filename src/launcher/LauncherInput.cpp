@@ -130,6 +130,7 @@ void LauncherWin::openContextualMenu(const QPoint& globalPos, bool again) {
     // the click has unwound: no action runs under a menu that may be deleted.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_menu = menu;
     Event_ConstructContextualMenu(menu);
     connect(menu, &QMenu::triggered, this, [this](QAction* action) {
         QMetaObject::invokeMethod(
@@ -245,6 +246,9 @@ bool LauncherWin::showsInPlace() const {
 
 void LauncherWin::hideEvent(QHideEvent* event) {
     m_shownAt.reset();
+    // A menu does not go with the window it popped up from: it would float on alone.
+    if (m_menu)
+        m_menu->close();
     ImageWindow::hideEvent(event);
 }
 

@@ -127,6 +127,11 @@ void LauncherWin::MakeAppImageMethod() {
         TakeCompositionInput(Width(), devicePixelRatioF(), false, MainScreenWidth())));
 }
 
+QRegion LauncherWin::shapeOf(const QImage& shown) const {
+    return LauncherComposition::Shape(shown, m_settings.ViewTitleMenu, m_prefIconXValue,
+                                      m_prefIconYValue);
+}
+
 LauncherComposition::Input LauncherWin::TakeCompositionInput(int width, qreal dpr, bool shape,
                                                              int screenWidth) {
     SpaceForIconSizeValueSelectMethod();

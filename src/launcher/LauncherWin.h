@@ -190,6 +190,7 @@ public:
     bool RemovalPlaying() const { return !m_removal.isNull(); }
 
     const QImage& shownImage() const override { return m_pic; }
+    QRegion shapeOf(const QImage& shown) const override;
 
 Q_SIGNALS:
     // The window's picture was composed anew.
@@ -257,6 +258,7 @@ private:
     bool m_contextPress = false; // the secondary button is down; its release opens the menu
     // Again: once more, after a stale loss of the focus closed it.
     void openContextualMenu(const QPoint& globalPos, bool again = false);
+    QPointer<QMenu> m_menu; // the open contextual menu, if any
     QPoint m_pressGlobal;
     QPoint m_pressWindowPos;
 

@@ -5,6 +5,52 @@
 #include <QWidget>
 #include <vector>
 
+QRegion WithHolesFilled(const QRegion& region, const QRect& area) {
+    if (area.isEmpty())
+        return region;
+    const int w = area.width(), h = area.height();
+    // 0: open, 1: in the region, 2: reached from the edge.
+    std::vector<unsigned char> cell(size_t(w) * size_t(h), 0);
+    for (const QRect& r : region.intersected(area))
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                cell[size_t(y - area.top()) * size_t(w) + size_t(x - area.left())] = 1;
+    std::vector<std::pair<int, int>> open;
+    const auto reach = [&](int x, int y) {
+        unsigned char& c = cell[size_t(y) * size_t(w) + size_t(x)];
+        if (c == 0) {
+            c = 2;
+            open.emplace_back(x, y);
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        reach(x, 0);
+        reach(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        reach(0, y);
+        reach(w - 1, y);
+    }
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        if (x > 0)
+            reach(x - 1, y);
+        if (x + 1 < w)
+            reach(x + 1, y);
+        if (y > 0)
+            reach(x, y - 1);
+        if (y + 1 < h)
+            reach(x, y + 1);
+    }
+    QRegion filled = region;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (cell[size_t(y) * size_t(w) + size_t(x)] == 0)
+                filled += QRect(area.left() + x, area.top() + y, 1, 1);
+    return filled;
+}
+
 QRegion AlphaRegion(const QImage& image) {
     if (image.isNull())
         return {};

@@ -18,3 +18,7 @@ void ApplyAlphaShape(QWidget* window, const QRegion& shape);
 // Where an image is not fully transparent, in window pixels (an image at a higher device
 // ratio is sampled). Safe on any thread.
 QRegion AlphaRegion(const QImage& image);
+// The region within `area` with its holes filled: every point of `area` that can't be reached
+// from the area's edge without crossing `region` is added. A ring-shaped icon (a gear) takes
+// the click at its centre too.
+QRegion WithHolesFilled(const QRegion& region, const QRect& area);

@@ -40,11 +40,17 @@ void ImageWindow::resizeInPlace(int w, int h) {
     resize(w, h);
 }
 
+QRegion ImageWindow::shapeOf(const QImage& shown) const {
+    return AlphaRegion(shown);
+}
+
 void ImageWindow::imageChanged(const QRegion* shape) {
     if (shape)
         ApplyAlphaShape(this, *shape);
+    else if (WindowSystem::instance().compositingActive(this))
+        ApplyAlphaShape(this, QRegion()); // no shape with a compositor: none is made
     else
-        ApplyAlphaShape(this, shownImage());
+        ApplyAlphaShape(this, shapeOf(shownImage()));
     if (m_put)
         m_put->imageChanged();
     update();

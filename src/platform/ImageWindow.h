@@ -42,6 +42,8 @@ protected:
     // True when a show leaves the window where it is now (a launcher window kept on a screen
     // may be moved by its show).
     virtual bool showsInPlace() const { return true; }
+    // The window's shape without a compositing manager: where its image is not see-through.
+    virtual QRegion shapeOf(const QImage& shown) const;
     // A resize that keeps the window where it is. Qt can hold a stale place for a mapped
     // window (read back while the window manager was still framing it, and never reported)
     // and sends that place with every new size: the window would jump there.
