@@ -239,11 +239,12 @@ TEST_F(AppStartTest, TrayIconIsMadeWithoutATrayAtStart) {
     EXPECT_EQ(app->TrayIcon()->contextMenu(), app->menuBar().menu());
 }
 
-TEST_F(AppStartTest, MessagesShowTextFromDataAsPlainText) {
+TEST_F(AppStartTest, MessagesShowTextFromDataAsPlainTextAboveTheLauncherWindows) {
     for (const QString& name :
          {QStringLiteral("<img src=\"/dev/zero\">x"), QStringLiteral("<b>bold</b>")}) {
         const auto box = MakeMessageBox(QStringLiteral("\"%1\" could not be opened.").arg(name));
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(box->text(), QStringLiteral("\"%1\" could not be opened.").arg(name));
     }
 }

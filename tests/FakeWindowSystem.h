@@ -3,6 +3,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 // A window system for tests: answers as the test says (by default as the offscreen platform
@@ -11,7 +12,9 @@
 // those mapped together.
 class FakeWindowSystem : public WindowSystem {
 public:
-    bool compositingActive() override { return compositing; }
+    bool compositingActive(const QWidget* window) override {
+        return compositing && !uncomposited.contains(window);
+    }
     std::optional<WindowOnServer> serverState(QWidget*) override { return server; }
     bool pointerButtonHeld() override { return buttonHeld; }
     bool hasKeyboardFocus(const QWindow*) override { return keyboardFocus; }
@@ -33,6 +36,7 @@ public:
     }
 
     bool compositing = true;
+    QSet<const QWidget*> uncomposited;    // windows on a screen of their own without a compositor
     std::optional<WindowOnServer> server; // for every window
     bool buttonHeld = false;
     bool keyboardFocus = true; // the server agrees with Qt on where the keyboard focus is

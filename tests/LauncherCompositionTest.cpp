@@ -340,6 +340,23 @@ TEST_F(ImageWindowShapeTest, TheShapeFollowsTheCompositorAtOnceInEveryWindow) {
     EXPECT_TRUE(w->pic().constBits() == composed.constBits());
 }
 
+// Each window asks about the compositing manager of its own screen.
+TEST_F(ImageWindowShapeTest, EachWindowIsShapedForTheCompositorOfItsOwnScreen) {
+    auto shaped = makeWindow(*context, 2), unshaped = makeWindow(*context, 2);
+    const auto expectShapes = [&](const char* when) {
+        EXPECT_FALSE(shaped->mask().isEmpty()) << when;
+        EXPECT_TRUE(unshaped->mask().isEmpty()) << when;
+    };
+    // The first's screen has no compositing manager, the second's has one.
+    windowSystem->uncomposited.insert(shaped.get());
+    shaped->MakeAppImageMethod();
+    unshaped->MakeAppImageMethod();
+    expectShapes("composed");
+    // One came or went on some screen: each window follows its own.
+    windowSystem->compositorChanges(true);
+    expectShapes("told of a compositor");
+}
+
 TEST_F(ImageWindowShapeTest, PopUpAndRemovalOverlayAreShapedLikeLauncherWindows) {
     windowSystem->compositing = false;
     OverlayWindowMBS overlay(*windowSystem);

@@ -1,7 +1,8 @@
 #include "platform/Parallel.h"
+#include "TestSupport.h"
+#include "platform/InOrderWork.h"
 
 #include <QSemaphore>
-#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
@@ -11,47 +12,16 @@
 
 namespace {
 
-// The threads some work ran on.
-struct Threads {
-    std::mutex lock;
-    QSet<QThread*> seen;
-    void note() {
-        const std::lock_guard held(lock);
-        seen.insert(QThread::currentThread());
-    }
-};
-
-TEST(ParallelTest, TasksAndTheTasksTheyAddAllRunOnThisThreadOrThePool) {
-    std::vector<std::atomic<int>> runs(2000);
-    Threads threads;
-    PooledTasks tasks;
-    for (size_t i = 0; i < runs.size(); i += 100)
-        tasks.Add([&, i] {
-            for (size_t j = i; j < i + 100; ++j)
-                tasks.Add([&, j] {
-                    ++runs[j];
-                    threads.note();
-                });
-        });
-    tasks.Run();
-    for (size_t j = 0; j < runs.size(); ++j)
-        ASSERT_EQ(runs[j], 1) << j;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (QThread* t : std::as_const(threads.seen))
-        EXPECT_TRUE(t == QThread::currentThread() || pool->contains(t));
-    EXPECT_LE(size_t(threads.seen.size()), Parallel::CoreCount());
-}
-
 TEST(ParallelTest, WorkOnThePoolNeverSpreadsAgain) {
     const struct {
         const char* name;
         std::function<void(std::function<void()>)> onPool;
-    } cases[] = {{"a pooled task",
+    } cases[] = {{"a spread's run",
                   [](std::function<void()> work) {
-                      PooledTasks tasks;
-                      for (int i = 0; i < 8; ++i)
-                          tasks.Add(work);
-                      tasks.Run();
+                      Parallel::Spread(80, 10, [&](size_t first, size_t end) {
+                          for (size_t i = first; i < end; i += 10)
+                              work();
+                      });
                   }},
                  {"a pool thread", [](std::function<void()> work) {
                       std::atomic<bool> done{false};
@@ -93,6 +63,63 @@ TEST(ParallelTest, SpreadCoversEveryIndexOnce) {
         for (size_t j = 0; j < count; ++j)
             ASSERT_EQ(runs[j], 1) << j;
     }
+}
+
+// A composition spread while a drop's preparation holds every thread of the pool.
+TEST(ParallelTest, ASpreadEndsWhileOtherWorkHoldsThePool) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore started, spreadDone;
+    const int threads = pool->maxThreadCount();
+    for (int t = 0; t < threads; ++t)
+        pool->start([&] {
+            started.release();
+            spreadDone.acquire(); // held until the spread has ended
+        });
+    started.acquire(threads);
+    std::vector<std::atomic<int>> runs(1000);
+    Parallel::Spread(runs.size(), 10, [&](size_t first, size_t end) {
+        for (size_t j = first; j < end; ++j)
+            ++runs[j];
+    });
+    spreadDone.release(threads);
+    pool->waitForDone();
+    for (size_t j = 0; j < runs.size(); ++j)
+        ASSERT_EQ(runs[j], 1) << j;
+}
+
+class InOrderWorkTest : public AppTest {};
+
+// Items are taken up from the first on: one still being prepared holds back those after it.
+// A cancel neither waits for the items begun nor begins another.
+TEST_F(InOrderWorkTest, ItemsAreTakenUpInOrderAndACancelBeginsNoOther) {
+    constexpr size_t kHeld = 3;
+    const size_t count = kHeld + Parallel::CoreCount() + 20;
+    std::vector<std::atomic<bool>> prepared(count);
+    std::atomic<size_t> begun{0};
+    QSemaphore gate;
+    std::atomic<bool> open{false};
+    QObject receiver;
+    int told = 0;
+    auto work = std::make_unique<InOrderWork>(
+        count,
+        [&](size_t i) {
+            ++begun;
+            if (i >= kHeld && !open)
+                gate.acquire();
+            prepared[i] = true;
+        },
+        &receiver, [&] { ++told; });
+    ASSERT_TRUE(waitUntil([&] { return work->Done() == kHeld && told > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return begun > kHeld; }));
+    EXPECT_EQ(work->Done(), kHeld);
+    work.reset(); // returns while the items begun are still held
+    open = true;
+    gate.release(int(count));
+    QThreadPool::globalInstance()->waitForDone();
+    // Those before the held one, and at most one more on each thread of the pool.
+    EXPECT_LE(begun, kHeld + Parallel::CoreCount());
+    for (size_t i = 0; i < kHeld; ++i)
+        EXPECT_TRUE(prepared[i]) << i;
 }
 
 } // namespace

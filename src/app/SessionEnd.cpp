@@ -8,7 +8,6 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -16,11 +15,6 @@ QtMessageHandler previousHandler = nullptr;
 // The context whose connection is closed (the process's hooks are given no context); null
 // once it has gone.
 QPointer<AppContext> ending;
-
-bool displayLost() {
-    xcb_connection_t* c = X11Connection();
-    return c && xcb_connection_has_error(c);
-}
 
 // Every change was committed when it was made; the file is put back as a clean run leaves
 // it, and the process ends without running what exit() would (static destructors, Qt's
@@ -35,12 +29,12 @@ bool displayLost() {
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (previousHandler)
         previousHandler(type, context, text);
-    if (type != QtDebugMsg && type != QtInfoMsg && displayLost())
+    if (type != QtDebugMsg && type != QtInfoMsg && DisplayConnectionLost())
         endNow();
 }
 
 void atExit() {
-    if (displayLost())
+    if (DisplayConnectionLost())
         endNow();
 }
 

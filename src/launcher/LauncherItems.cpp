@@ -17,11 +17,11 @@ void LauncherWin::LoadAppListMethod(Database& db) {
 }
 
 void LauncherWin::LoadAppLists(const std::vector<LauncherWin*>& windows, Database& db) {
-    const bool shape = !windows.empty() && !windows.front()->windowSystem().compositingActive();
     std::vector<LauncherLoad::Settings> settings;
     for (LauncherWin* win : windows) {
         win->SpaceForIconSizeValueSelectMethod();
         win->m_settings.TitleTextSize = LauncherGeometry::TitleTextPixels;
+        const bool shape = !win->windowSystem().compositingActive(win);
         settings.push_back(
             {win->LauncherWinUID(), win->CompositionSettings(win->Width(), win->devicePixelRatioF(),
                                                              shape, MainScreenWidth())});

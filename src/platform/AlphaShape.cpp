@@ -118,11 +118,11 @@ void ApplyAlphaShape(WindowSystem& windowSystem, QWidget* window, const QImage& 
     if (!window)
         return;
     // Made only where it is applied.
-    const bool compositing = windowSystem.compositingActive();
+    const bool compositing = windowSystem.compositingActive(window);
     setShape(window, compositing, compositing ? QRegion() : AlphaRegion(image));
 }
 
 void ApplyAlphaShape(WindowSystem& windowSystem, QWidget* window, const QRegion& shape) {
     if (window)
-        setShape(window, windowSystem.compositingActive(), shape);
+        setShape(window, windowSystem.compositingActive(window), shape);
 }

@@ -3,11 +3,12 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class WindowSystem;
+class X11ImagePut;
 
 // A frameless, floating, translucent window that shows one composed image with alpha: the
 // launcher windows, the launch pop-up and the removal overlay. Without a compositing
@@ -58,28 +59,11 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // Puts the part of the image under a region of the window (window units) on the screen;
-    // one about to be mapped is put ahead of its exposure.
-    void putOnScreen(const QRegion& region, bool ahead = false);
     WindowSystem& m_windowSystem;
-    bool m_putsOwnPixels = false;
+    // Set while the window puts its own pixels (on X11).
+    std::unique_ptr<X11ImagePut> m_put;
     // The native window Qt last showed (its properties are on the server), and whether it
     // has just been mapped with others, its states with it.
     uintptr_t m_shownNative = 0;
     bool m_mappedTogether = false;
-    // Qt asks for a paint on every map and the server exposes the window as well; the image
-    // is put only when it changed or the server lost pixels since the last put (seen in
-    // the server's expose events, whose sequence tells whether a later put covered them).
-    friend class ExposeWatch;
-    bool m_imagePending = true;
-    QRect m_lost;    // device pixels the server lost after the last put
-    QRect m_putRect; // what the last put covered
-    uint32_t m_putSequence = 0;
-    // Sequence numbers wrap, so only a recent put counts.
-    std::chrono::steady_clock::time_point m_putAt;
-    // The graphics context for the window's depth, made at the first put.
-    uint32_t m_gc = 0;
-    uint8_t m_gcDepth = 0;
-    uintptr_t m_depthOf = 0; // the native window whose depth m_depth is
-    uint8_t m_depth = 0;
 };

@@ -1,119 +1,81 @@
 #include "platform/InOrderWork.h"
 
-#include <QCoreApplication>
 #include <QThreadPool>
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <vector>
-
-struct InOrderWork::State {
-    size_t count = 0;
-    std::function<void(size_t)> prepare;
-    std::atomic<size_t> next{0};
-    std::atomic<bool> cancelled{false};
-
-    mutable std::mutex lock; // guards what follows
-    std::condition_variable changed;
-    std::vector<bool> done;
-    size_t prefix = 0;
-    size_t runners = 0;
-    bool told = false;  // a call of progressed is on its way
-    bool tells = false; // there is someone to tell
-
-    // On the starting thread only.
-    QPointer<QObject> receiver;
-    std::function<void()> progressed;
-};
+#include <QtConcurrent/QtConcurrentMap>
+#include <iterator>
 
 namespace {
 
-// Tells the starting thread, once for all that came since the last call was made.
-void tell(const std::shared_ptr<InOrderWork::State>& state) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [weak = std::weak_ptr<InOrderWork::State>(state)] {
-            const auto s = weak.lock();
-            if (!s)
-                return;
-            {
-                const std::lock_guard lock(s->lock);
-                s->told = false;
-            }
-            if (!s->cancelled && s->receiver && s->progressed)
-                s->progressed();
-        },
-        Qt::QueuedConnection);
-}
+// The items' numbers as a forward range: Qt Concurrent hands the items of such a range out
+// one at a time and reports each as soon as it is done, where it would give a thread a block
+// of a random-access range and report the block only once all of it is done.
+struct ItemNumber {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = size_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const size_t*;
+    using reference = const size_t&;
 
-void run(const std::shared_ptr<InOrderWork::State>& s) {
-    for (;;) {
-        const size_t i = s->next.fetch_add(1);
-        if (i >= s->count || s->cancelled)
-            break;
-        s->prepare(i);
-        bool notify = false;
-        {
-            const std::lock_guard lock(s->lock);
-            s->done[i] = true;
-            const size_t before = s->prefix;
-            while (s->prefix < s->count && s->done[s->prefix])
-                ++s->prefix;
-            if (s->prefix > before && !s->told && s->tells) {
-                s->told = true;
-                notify = true;
-            }
-        }
-        s->changed.notify_all();
-        if (notify)
-            tell(s);
+    size_t i = 0;
+    const size_t& operator*() const { return i; }
+    ItemNumber& operator++() {
+        ++i;
+        return *this;
     }
-    {
-        const std::lock_guard lock(s->lock);
-        --s->runners;
-    }
-    s->changed.notify_all();
-}
+    ItemNumber operator++(int) { return {i++}; }
+    bool operator==(const ItemNumber&) const = default;
+};
 
 } // namespace
 
 InOrderWork::InOrderWork(size_t count, std::function<void(size_t)> prepare, QObject* receiver,
                          std::function<void()> progressed)
-    : m_state(std::make_shared<State>()) {
-    State& s = *m_state;
-    s.count = count;
-    s.prepare = std::move(prepare);
-    s.done.assign(count, false);
-    s.receiver = receiver;
-    s.tells = receiver != nullptr;
-    s.progressed = std::move(progressed);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    s.runners = std::min(count, size_t(std::max(1, pool->maxThreadCount())));
-    for (size_t r = 0; r < s.runners; ++r)
-        pool->start([state = m_state] { run(state); });
+    : m_count(count), m_cancelled(std::make_shared<std::atomic<bool>>(false)), m_receiver(receiver),
+      m_progressed(std::move(progressed)) {
+    // A map over a forward range goes on to its end once begun: a cancel is seen item by item.
+    m_future =
+        QtConcurrent::mapped(QThreadPool::globalInstance(), ItemNumber{0}, ItemNumber{count},
+                             [cancelled = m_cancelled, prepare = std::move(prepare)](size_t i) {
+                                 if (*cancelled)
+                                     return false;
+                                 prepare(i);
+                                 return true;
+                             });
+    if (receiver && m_progressed) {
+        // The watcher tells of each item apart; one call, queued behind the reports already
+        // waiting, takes up all of them.
+        QObject::connect(&m_watcher, &QFutureWatcherBase::resultsReadyAt, &m_watcher, [this] {
+            if (std::exchange(m_told, true))
+                return;
+            QMetaObject::invokeMethod(
+                &m_watcher,
+                [this] {
+                    m_told = false;
+                    if (!*m_cancelled && m_receiver)
+                        m_progressed();
+                },
+                Qt::QueuedConnection);
+        });
+        m_watcher.setFuture(m_future);
+    }
 }
 
 InOrderWork::~InOrderWork() {
     Cancel();
 }
 
-size_t InOrderWork::Count() const {
-    return m_state->count;
-}
-
 size_t InOrderWork::Done() const {
-    const std::lock_guard lock(m_state->lock);
-    return m_state->prefix;
+    // The results held from the first on.
+    return size_t(m_future.resultCount());
 }
 
 size_t InOrderWork::WaitForMore(size_t seen) {
-    State& s = *m_state;
-    std::unique_lock lock(s.lock);
-    s.changed.wait(lock, [&s, seen] { return s.prefix > seen || s.runners == 0; });
-    return s.prefix;
+    if (seen < m_count && !*m_cancelled)
+        m_future.resultAt(int(seen));
+    return Done();
 }
 
 void InOrderWork::Cancel() {
-    m_state->cancelled = true;
+    *m_cancelled = true;
+    m_future.cancel();
 }

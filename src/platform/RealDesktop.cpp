@@ -231,6 +231,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text) {
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setWindowTitle(QStringLiteral("Vondrelaskit"));
+    // Above the launcher windows, which stay on top: a message told while they show (a
+    // launch refused) is read at once, not under them.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     return box;
 }
 

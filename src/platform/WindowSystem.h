@@ -26,10 +26,10 @@ class WindowSystem : public QObject {
     Q_OBJECT
 
 public:
-    // True when a compositing manager blends translucent windows (always on non-X11
-    // platforms). Asked anew at every call: a compositing manager may start or stop at any
-    // time.
-    virtual bool compositingActive() = 0;
+    // True when a compositing manager blends translucent windows on the window's screen
+    // (always on non-X11 platforms). Kept current as compositing managers start and stop
+    // (compositingChanged), so asking costs nothing.
+    virtual bool compositingActive(const QWidget* window) = 0;
     // The window as the server has it; nullopt where unknown.
     virtual std::optional<WindowOnServer> serverState(QWidget* window) = 0;
     // Whether a pointer button is held now (a person moving or sizing a window with the
@@ -54,12 +54,15 @@ public:
     mapTogether(const std::vector<QWidget*>& windows) = 0;
 
 Q_SIGNALS:
-    // A compositing manager came or went (compositingActive() now answers otherwise).
+    // A compositing manager came or went on a screen (compositingActive() now answers
+    // otherwise for its windows).
     void compositingChanged();
 };
 
 std::unique_ptr<WindowSystem> makeRealWindowSystem();
 
-// Qt's connection to the X server; null on other platforms. For the code that speaks X11
-// itself (an image window's pixels, the end of the session).
-xcb_connection_t* X11Connection();
+// Whether a window's native event is the server's word that it has been mapped.
+bool IsMapNotify(const QByteArray& eventType, const void* message);
+// Whether the connection to the display server is broken (the session ended, the server
+// gone); false where there is none. Safe while the process ends.
+bool DisplayConnectionLost();

@@ -1,20 +1,28 @@
 #include "platform/WindowSystem.h"
+#include "platform/X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include <xcb/xcb.h>
 
 xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+bool IsMapNotify(const QByteArray& eventType, const void* message) {
+    return eventType == "xcb_generic_event_t" &&
+           (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) ==
+               XCB_MAP_NOTIFY;
 }
 
 namespace {
@@ -65,9 +73,9 @@ std::vector<xcb_atom_t> missingStates(const std::vector<xcb_atom_t>& states, con
 }
 
 // The window system of an X server, through Qt's connection to it. It follows the owner of
-// the compositor's selection (_NET_WM_CM_S0): Qt asks the server for that selection's events
-// of the XFIXES extension itself, so each change of owner arrives as such an event, which is
-// read here as it passes.
+// each screen's compositor selection (_NET_WM_CM_Sn): Qt asks the server for those
+// selections' events of the XFIXES extension itself, so each change of owner arrives as such
+// an event, which is read here as it passes.
 class X11WindowSystem : public WindowSystem, public QAbstractNativeEventFilter {
 public:
     ~X11WindowSystem() override {
@@ -83,29 +91,25 @@ public:
             uint32_t window, owner, selection;
         };
         const auto* event = static_cast<const SelectionNotify*>(message);
-        if (m_selectionEvent && (event->responseType & 0x7f) == m_selectionEvent &&
-            event->selection == m_compositorSelection) {
-            const bool active = compositingActive();
-            if (active != m_compositing) {
-                m_compositing = active;
+        if (!m_selectionEvent || (event->responseType & 0x7f) != m_selectionEvent)
+            return false;
+        for (Screen& screen : m_screens) {
+            // A new owner, or none once the owner's window or connection is gone.
+            const bool active = event->owner != XCB_NONE;
+            if (event->selection == screen.compositorSelection && active != screen.compositing) {
+                screen.compositing = active;
                 Q_EMIT compositingChanged();
             }
         }
         return false;
     }
 
-    bool compositingActive() override {
+    bool compositingActive(const QWidget* window) override {
         xcb_connection_t* c = connection();
         if (!c)
             return QGuiApplication::platformName() != QLatin1String("xcb");
-        if (m_compositorSelection == XCB_ATOM_NONE)
-            return false;
-        // One round trip: the selection's owner, asked every time.
-        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-            c, xcb_get_selection_owner(c, m_compositorSelection), nullptr);
-        const bool active = owner && owner->owner != XCB_NONE;
-        free(owner);
-        return active;
+        const size_t screen = screenOf(c, window);
+        return screen < m_screens.size() && m_screens[screen].compositing;
     }
 
     std::optional<WindowOnServer> serverState(QWidget* window) override {
@@ -301,8 +305,8 @@ private:
         free(type);
     }
 
-    // Qt's connection; at the first use with one, the compositor's selection is watched from
-    // then on.
+    // Qt's connection; at the first use with one, the compositors' selections are watched
+    // from then on.
     xcb_connection_t* connection() {
         xcb_connection_t* c = X11Connection();
         if (!c || m_watching)
@@ -314,16 +318,67 @@ private:
         if (extension && extension->present)
             m_selectionEvent = extension->first_event; // its selection event is the first
         free(extension);
-        m_compositorSelection = internAtom(c, "_NET_WM_CM_S0");
-        m_compositing = compositingActive();
+        // Every screen's selection and its owner now, each kind asked in one round trip.
+        const int screens = xcb_setup_roots_length(xcb_get_setup(c));
+        std::vector<xcb_intern_atom_cookie_t> atoms;
+        for (int n = 0; n < screens; ++n) {
+            const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(n);
+            atoms.push_back(
+                xcb_intern_atom(c, 0, uint16_t(selection.size()), selection.constData()));
+        }
+        for (const xcb_intern_atom_cookie_t cookie : atoms) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+            m_screens.push_back({reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE), false});
+            free(reply);
+        }
+        std::vector<xcb_get_selection_owner_cookie_t> owners;
+        for (const Screen& screen : m_screens)
+            owners.push_back(xcb_get_selection_owner(c, screen.compositorSelection));
+        for (size_t n = 0; n < owners.size(); ++n) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(c, owners[n], nullptr);
+            m_screens[n].compositing = owner && owner->owner != XCB_NONE;
+            free(owner);
+        }
+        if (m_screens.size() > 1)
+            connect(qApp, &QGuiApplication::screenRemoved, this,
+                    [this](QScreen* gone) { m_screenOf.remove(gone); });
         QCoreApplication::instance()->installNativeEventFilter(this);
         return c;
     }
 
+    // The number of the X screen the window is on: the first where there is one only (as
+    // nearly everywhere); otherwise its root's, asked of the server once for each of Qt's
+    // screens, which each lie on one X screen.
+    size_t screenOf(xcb_connection_t* c, const QWidget* window) {
+        if (m_screens.size() <= 1 || !window || !window->testAttribute(Qt::WA_WState_Created))
+            return 0;
+        QScreen* screen = window->screen();
+        if (const auto known = m_screenOf.constFind(screen); known != m_screenOf.cend())
+            return *known;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
+        size_t number = 0;
+        if (tree) {
+            size_t n = 0;
+            for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem;
+                 xcb_screen_next(&it), ++n)
+                if (it.data->root == tree->root)
+                    number = n;
+            free(tree);
+        }
+        m_screenOf.insert(screen, number);
+        return number;
+    }
+
+    struct Screen {
+        xcb_atom_t compositorSelection;
+        bool compositing;
+    };
     bool m_watching = false;
     uint8_t m_selectionEvent = 0;
-    xcb_atom_t m_compositorSelection = XCB_ATOM_NONE;
-    bool m_compositing = false;
+    std::vector<Screen> m_screens; // by X screen number
+    QHash<const QScreen*, size_t> m_screenOf;
 };
 
 } // namespace

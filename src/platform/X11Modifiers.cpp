@@ -1,11 +1,11 @@
 #include "platform/ModifierTracker.h"
+#include "platform/X11.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -38,10 +38,7 @@ template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 } // namespace
 
 std::unique_ptr<ModifierTracker> ModifierTracker::Make() {
-    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c)
         return nullptr;
     const char name[] = "XKEYBOARD";
