@@ -91,7 +91,7 @@ TEST_F(DeleteDialogTest, CaptionsInEachLanguage) {
         EXPECT_TRUE(d->DeleteButton->isDefault());
         EXPECT_EQ(d->size(), QSize(300, 266));
         EXPECT_EQ(d->Canvas1->geometry(), QRect(122, 46, 64, 64));
-        EXPECT_EQ(d->Canvas1->Backdrop(), AppMedia::CautionIcon());
+        EXPECT_EQ(d->Canvas1->Backdrop(), AppMedia::CautionIcon(*context));
         EXPECT_FALSE(d->Canvas1->Backdrop().isNull());
         d->close();
     }

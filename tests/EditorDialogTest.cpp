@@ -153,7 +153,7 @@ TEST_F(EditorDialogTest, EnglishLayoutOfANewDialog) {
         EXPECT_EQ(w->Status, EditorStatus::New);
         EXPECT_FALSE(w->EditValue);
         EXPECT_FALSE(w->EditCanvas->isVisible());
-        EXPECT_EQ(w->EditCanvas->Backdrop(), AppMedia::YellowHueBlob());
+        EXPECT_EQ(w->EditCanvas->Backdrop(), AppMedia::YellowHueBlob(*context));
         EXPECT_TRUE(w->NameField->text().isEmpty());
         EXPECT_EQ(w->SelectedIconSize(), 48);
         EXPECT_TRUE(w->ViewNameCheckbox->isChecked());

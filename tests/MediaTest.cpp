@@ -11,7 +11,7 @@ class MediaTest : public AppTest {};
 
 struct PictureCase {
     const char* name;
-    std::function<const QImage&()> accessor;
+    std::function<const QImage&(AppContext&)> accessor;
     QSize size;
 };
 
@@ -33,31 +33,31 @@ const std::vector<PictureCase>& pictures() {
 
 TEST_F(MediaTest, PicturesHaveTheirSizes) {
     for (const PictureCase& c : pictures())
-        EXPECT_EQ(c.accessor().size(), c.size) << c.name;
+        EXPECT_EQ(c.accessor(*context).size(), c.size) << c.name;
 }
 
 TEST_F(MediaTest, EachAccessorHandsOutOneObjectReadOnce) {
     for (const PictureCase& c : pictures())
-        ASSERT_FALSE(c.accessor().isNull()) << c.name;
-    const int loads = AppMedia::resourceLoads();
+        ASSERT_FALSE(c.accessor(*context).isNull()) << c.name;
+    const int loads = AppMedia::resourceLoads(*context);
     EXPECT_GE(loads, 10);
     for (const PictureCase& c : pictures()) {
-        const QImage* first = &c.accessor();
-        EXPECT_EQ(&c.accessor(), first) << c.name;
+        const QImage* first = &c.accessor(*context);
+        EXPECT_EQ(&c.accessor(*context), first) << c.name;
     }
-    EXPECT_EQ(AppMedia::resourceLoads(), loads);
+    EXPECT_EQ(AppMedia::resourceLoads(*context), loads);
 
-    EXPECT_EQ(&AppMedia::BoardClick(), &AppMedia::BoardClick());
-    EXPECT_EQ(&AppMedia::Pop(), &AppMedia::Pop());
-    EXPECT_EQ(&AppMedia::EraseSound(), &AppMedia::EraseSound());
-    EXPECT_EQ(AppMedia::resourceLoads(), loads);
+    EXPECT_EQ(&AppMedia::BoardClick(*context), &AppMedia::BoardClick(*context));
+    EXPECT_EQ(&AppMedia::Pop(*context), &AppMedia::Pop(*context));
+    EXPECT_EQ(&AppMedia::EraseSound(*context), &AppMedia::EraseSound(*context));
+    EXPECT_EQ(AppMedia::resourceLoads(*context), loads);
 }
 
 // A masked picture shows only where its mask picture is black.
 TEST_F(MediaTest, MaskedPicturesFollowTheirMasks) {
     const struct {
         const char* name;
-        std::function<const QImage&()> picture, mask;
+        std::function<const QImage&(AppContext&)> picture, mask;
     } cases[] = {
         {"CautionIcon", AppMedia::CautionIcon, AppMedia::CautionIconMask},
         {"YellowHueBlob", AppMedia::YellowHueBlob, AppMedia::YellowHueBlobMask},
@@ -66,8 +66,8 @@ TEST_F(MediaTest, MaskedPicturesFollowTheirMasks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage& pic = c.picture();
-        const QImage& mask = c.mask();
+        const QImage& pic = c.picture(*context);
+        const QImage& mask = c.mask(*context);
         ASSERT_EQ(pic.size(), mask.size());
         ASSERT_TRUE(pic.hasAlphaChannel());
         int white = 0, black = 0, wrong = 0;
@@ -88,13 +88,13 @@ TEST_F(MediaTest, MaskedPicturesFollowTheirMasks) {
         EXPECT_EQ(wrong, 0);
     }
     // The settings icon's mask is drawn separately: the icon itself stays opaque.
-    EXPECT_FALSE(AppMedia::PrefIcon24().hasAlphaChannel());
+    EXPECT_FALSE(AppMedia::PrefIcon24(*context).hasAlphaChannel());
 }
 
 TEST_F(MediaTest, SoundsPlayThroughTheDesktopAtTheirVolume) {
     const struct {
         const char* name;
-        Sound& (*accessor)();
+        Sound& (*accessor)(AppContext&);
         int volume;
         const char* resource;
     } cases[] = {
@@ -105,7 +105,7 @@ TEST_F(MediaTest, SoundsPlayThroughTheDesktopAtTheirVolume) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         desktop->sounds.clear();
-        Sound& s = c.accessor();
+        Sound& s = c.accessor(*context);
         s.Volume = c.volume;
         s.Play(*desktop);
         ASSERT_EQ(desktop->sounds.size(), 1u);
@@ -113,13 +113,26 @@ TEST_F(MediaTest, SoundsPlayThroughTheDesktopAtTheirVolume) {
         EXPECT_EQ(desktop->sounds[0].second, c.volume);
     }
     // The object is shared: a volume set once stays for the next caller.
-    const int before = AppMedia::BoardClick().Volume;
-    AppMedia::BoardClick().Volume = 37;
+    const int before = AppMedia::BoardClick(*context).Volume;
+    AppMedia::BoardClick(*context).Volume = 37;
     desktop->sounds.clear();
-    AppMedia::BoardClick().Play(*desktop);
+    AppMedia::BoardClick(*context).Play(*desktop);
     ASSERT_EQ(desktop->sounds.size(), 1u);
     EXPECT_EQ(desktop->sounds[0].second, 37);
-    AppMedia::BoardClick().Volume = before;
+    AppMedia::BoardClick(*context).Volume = before;
+}
+
+// The media are the context's: another context reads the pictures again, and a volume set
+// in one is not heard in the other.
+TEST_F(MediaTest, AnotherContextHasMediaOfItsOwn) {
+    ASSERT_FALSE(AppMedia::PrefIcon24(*context).isNull());
+    AppMedia::BoardClick(*context).Volume = 37;
+    LauncherApp other(context->environment(), std::make_unique<RecordingDesktop>(),
+                      std::make_unique<FakeWindowSystem>());
+    EXPECT_EQ(AppMedia::resourceLoads(other), 0);
+    EXPECT_FALSE(AppMedia::PrefIcon24(other).isNull());
+    EXPECT_EQ(AppMedia::resourceLoads(other), 1);
+    EXPECT_EQ(AppMedia::BoardClick(other).Volume, 100);
 }
 
 } // namespace

@@ -385,7 +385,7 @@ TEST_F(SelectYourLanguageWinTest, OkThanksThenSavesPlaysAndLoadsTheWindows) {
         EXPECT_TRUE(firstAlone);
         EXPECT_EQ(readPrefFile(*context), c.file);
         ASSERT_EQ(desktop->sounds.size(), 1u);
-        EXPECT_EQ(desktop->sounds[0], std::make_pair(AppMedia::Pop().resource(), 100));
+        EXPECT_EQ(desktop->sounds[0], std::make_pair(AppMedia::Pop(*context).resource(), 100));
         EXPECT_EQ(context->LauncherWinArr.size(), 1u); // the default "apple" window
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(quits.empty());

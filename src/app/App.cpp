@@ -66,7 +66,7 @@ void App::ShowTrayIcon() {
     // Made whether or not a tray runs now: at a session's start the panel often comes after
     // us, and the icon appears in the tray as soon as there is one.
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_tray->setIcon(QIcon(QPixmap::fromImage(AppMedia::LauncherMainIcon())));
+    m_tray->setIcon(QIcon(QPixmap::fromImage(AppMedia::LauncherMainIcon(m_context))));
     m_tray->setToolTip(QStringLiteral("Vondrelaskit"));
     m_tray->setContextMenu(bar->menu());
     m_tray->show();

@@ -81,7 +81,7 @@ CloseLauncherAlertWin::CloseLauncherAlertWin(LauncherApp& context)
     setWindowTitle(kTitle.English());
     setFixedSize(300, 266);
 
-    Canvas1 = new PictureCanvas(AppMedia::CautionIcon(), false, this);
+    Canvas1 = new PictureCanvas(AppMedia::CautionIcon(m_context), false, this);
     Canvas1->setGeometry(122, 46, 64, 64);
 
     const auto button = [this](const QString& text, const QRect& r) {

@@ -147,7 +147,7 @@ void NewLauncherWin::_CreateNameListAndButtons() {
 
     CountText = label(this, QStringLiteral("0 Items"), 12, QRect(9, 418, 117, 20));
 
-    EditCanvas = new PictureCanvas(AppMedia::YellowHueBlob(), true, this);
+    EditCanvas = new PictureCanvas(AppMedia::YellowHueBlob(m_context), true, this);
     EditCanvas->setGeometry(11, 17, 14, 14);
     EditCanvas->hide();
 }

@@ -6,7 +6,6 @@
 #include "platform/Parallel.h"
 #include "platform/Pixels.h"
 #include "platform/Scaling.h"
-#include "shared/AppMedia.h"
 #include "store/IconHelpers.h"
 
 #include <QFontMetrics>
@@ -517,10 +516,10 @@ void drawTitleBand(QImage& P, QImage& M, const Input& in, const Frame& f, const 
     mp.setPen(Qt::black);
     mp.drawText(QPointF(10, 15), f.title);
     const int px = out.prefIconX, py = out.prefIconY;
-    pp.drawImage(px, py, AppMedia::PrefIcon24());
-    mp.drawImage(px, py, AppMedia::PrefIcon24Mask());
+    pp.drawImage(px, py, in.prefIcon);
+    mp.drawImage(px, py, in.prefIconMask);
     const QRectF plusMinus = LauncherGeometry::PlusMinusIcon;
-    pp.drawImage(plusMinus.topLeft() + QPointF(px, py), AppMedia::PlusMinusIcon());
+    pp.drawImage(plusMinus.topLeft() + QPointF(px, py), in.plusMinusIcon);
     fillRoundRect(mp, plusMinus.translated(px, 0), 5, 5, QColor(50, 50, 50));
 }
 

@@ -51,6 +51,8 @@ struct Input {
     bool shape = false;  // make the window's shape from the picture (no compositor runs)
     int screenWidth = 0; // the title is cut short to keep the window within it (0: no limit)
     int maxHeight = 0;   // the tallest the window may be (0: only the X server's limit)
+    // The title band's icons (the context's media), read on any thread.
+    QImage prefIcon, prefIconMask, plusMinusIcon;
 };
 
 struct Output {

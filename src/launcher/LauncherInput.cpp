@@ -26,8 +26,8 @@ bool LauncherWin::Event_MouseDown(qint32 X, qint32 Y, bool contextualClick) {
     if (contextualClick)
         return false;
     m_mouseClickValue = true;
-    AppMedia::BoardClick().Volume = 10;
-    AppMedia::BoardClick().Play(m_context.desktop());
+    AppMedia::BoardClick(m_context).Volume = 10;
+    AppMedia::BoardClick(m_context).Play(m_context.desktop());
     return true;
 }
 

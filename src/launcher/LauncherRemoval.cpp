@@ -23,8 +23,8 @@ void LauncherWin::RemoveItemMethod() {
     Database* db = GlobalModule::DBConnectMethod(m_context);
     if (!db)
         return;
-    AppMedia::EraseSound().Volume = 100;
-    AppMedia::EraseSound().Play(m_context.desktop());
+    AppMedia::EraseSound(m_context).Volume = 100;
+    AppMedia::EraseSound(m_context).Play(m_context.desktop());
     if (!LauncherStore(*db, LauncherWinUID()).DeleteItem((*LauncherItemArr)[size_t(i)]->AppUID)) {
         GlobalModule::MsgBox(m_context, QStringLiteral("Remove Item DB Error~!"));
         return;

@@ -8,6 +8,7 @@
 #include "platform/Framework.h"
 #include "platform/Transparency.h"
 #include "platform/WindowSystem.h"
+#include "shared/AppMedia.h"
 #include "shared/GlobalModule.h"
 #include "store/PrefClass.h"
 
@@ -159,6 +160,9 @@ LauncherComposition::Input LauncherWin::CompositionSettings(int width, qreal dpr
     in.shape = shape;
     in.screenWidth = screenWidth;
     in.maxHeight = LauncherGeometry::TallestWindow(ScreenRects()); // the screens as now
+    in.prefIcon = AppMedia::PrefIcon24(m_context);
+    in.prefIconMask = AppMedia::PrefIcon24Mask(m_context);
+    in.plusMinusIcon = AppMedia::PlusMinusIcon(m_context);
     return in;
 }
 

@@ -61,7 +61,7 @@ AboutWin::AboutWin(AppContext& context)
     MainImageCanvas = new QLabel(this);
     MainImageCanvas->setObjectName(QStringLiteral("MainImageCanvas"));
     MainImageCanvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MainImageCanvas->setPixmap(QPixmap::fromImage(AppMedia::LauncherMainIcon()));
+    MainImageCanvas->setPixmap(QPixmap::fromImage(AppMedia::LauncherMainIcon(m_context)));
     MainImageCanvas->setGeometry(86, 7, 128, 128);
 
     VersionInfoText =

@@ -119,7 +119,7 @@ void SelectYourLanguageWin::FinishChoiceMethod() {
     // The launcher still starts, but the person must know the question comes back.
     if (!saved)
         GlobalModule::MsgBox(m_context, kNotSaved.text(m_context));
-    Sound& pop = AppMedia::Pop();
+    Sound& pop = AppMedia::Pop(m_context);
     pop.Volume = 100;
     pop.Play(m_context.desktop());
     GlobalModule::LoadLauncherWindows(m_context);

@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Pixels.h"
+#include "store/AppContext.h"
 
 #include <QFile>
 #include <QMap>
@@ -15,22 +16,30 @@ static void initMediaResources() {
 namespace AppMedia {
 
 namespace {
-int loads = 0;
-// Windows are composed on several threads at once; each picture is read once.
-std::recursive_mutex slotsLock;
-
 QString soundPath(int number) {
     return QStringLiteral(":/sounds/%1.wav").arg(number);
 }
 
+// What a context has read of the resources.
+struct Media {
+    explicit Media(AppContext&) {}
+    int loads = 0;
+    std::recursive_mutex lock; // each picture is read once
+    QMap<int, QImage> pictures, masked;
+    Sound pop{soundPath(176)}, erase{soundPath(179)}, click{soundPath(187)};
+};
+
+Media& of(AppContext& context) {
+    return context.part<Media>();
+}
+
 // Reads picture `number` into its slot unless it is already there.
-const QImage& picture(int number) {
-    const std::lock_guard lock(slotsLock);
-    static QMap<int, QImage> slots;
-    QImage& slot = slots[number];
+const QImage& picture(Media& media, int number) {
+    const std::lock_guard lock(media.lock);
+    QImage& slot = media.pictures[number];
     if (slot.isNull()) {
         initMediaResources();
-        ++loads;
+        ++media.loads;
         slot.load(QStringLiteral(":/pictures/%1.png").arg(number));
         if (!slot.isNull())
             slot = slot.convertToFormat(QImage::Format_RGB32);
@@ -39,15 +48,14 @@ const QImage& picture(int number) {
 }
 
 // Picture `number` drawn through mask picture `maskNumber`, once.
-const QImage& maskedPicture(int number, int maskNumber) {
-    const std::lock_guard lock(slotsLock);
-    static QMap<int, QImage> slots;
-    QImage& slot = slots[number];
+const QImage& maskedPicture(Media& media, int number, int maskNumber) {
+    const std::lock_guard lock(media.lock);
+    QImage& slot = media.masked[number];
     if (slot.isNull()) {
-        const QImage& pic = picture(number);
+        const QImage& pic = picture(media, number);
         if (pic.isNull())
             return slot;
-        const QImage& mask = picture(maskNumber);
+        const QImage& mask = picture(media, maskNumber);
         if (mask.isNull()) {
             slot = pic.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             return slot;
@@ -66,48 +74,45 @@ const QImage& maskedPicture(int number, int maskNumber) {
 }
 } // namespace
 
-Sound& Pop() {
-    static Sound s(soundPath(176));
-    return s;
+Sound& Pop(AppContext& context) {
+    return of(context).pop;
 }
-Sound& EraseSound() {
-    static Sound s(soundPath(179));
-    return s;
+Sound& EraseSound(AppContext& context) {
+    return of(context).erase;
 }
-Sound& BoardClick() {
-    static Sound s(soundPath(187));
-    return s;
+Sound& BoardClick(AppContext& context) {
+    return of(context).click;
 }
 
-const QImage& PrefIcon24() {
-    return picture(168);
+const QImage& PrefIcon24(AppContext& context) {
+    return picture(of(context), 168);
 }
-const QImage& PrefIcon24Mask() {
-    return picture(169);
+const QImage& PrefIcon24Mask(AppContext& context) {
+    return picture(of(context), 169);
 }
-const QImage& YellowHueBlob() {
-    return maskedPicture(170, 171);
+const QImage& YellowHueBlob(AppContext& context) {
+    return maskedPicture(of(context), 170, 171);
 }
-const QImage& YellowHueBlobMask() {
-    return picture(171);
+const QImage& YellowHueBlobMask(AppContext& context) {
+    return picture(of(context), 171);
 }
-const QImage& PlusMinusIcon() {
-    return maskedPicture(174, 175);
+const QImage& PlusMinusIcon(AppContext& context) {
+    return maskedPicture(of(context), 174, 175);
 }
-const QImage& PlusMinusIconMask() {
-    return picture(175);
+const QImage& PlusMinusIconMask(AppContext& context) {
+    return picture(of(context), 175);
 }
-const QImage& CautionIcon() {
-    return maskedPicture(176, 177);
+const QImage& CautionIcon(AppContext& context) {
+    return maskedPicture(of(context), 176, 177);
 }
-const QImage& CautionIconMask() {
-    return picture(177);
+const QImage& CautionIconMask(AppContext& context) {
+    return picture(of(context), 177);
 }
-const QImage& LauncherMainIcon() {
-    return maskedPicture(178, 179);
+const QImage& LauncherMainIcon(AppContext& context) {
+    return maskedPicture(of(context), 178, 179);
 }
-const QImage& LauncherMainIconMask() {
-    return picture(179);
+const QImage& LauncherMainIconMask(AppContext& context) {
+    return picture(of(context), 179);
 }
 
 QString PoofStripPath() {
@@ -115,8 +120,8 @@ QString PoofStripPath() {
     return QStringLiteral(":/pictures/poof.png");
 }
 
-int resourceLoads() {
-    return loads;
+int resourceLoads(AppContext& context) {
+    return of(context).loads;
 }
 
 } // namespace AppMedia
