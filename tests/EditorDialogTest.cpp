@@ -1,3 +1,4 @@
+#include "EditorTestSupport.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -110,18 +111,6 @@ protected:
         for (int r = 0; r < m->rowCount(); ++r)
             names << m->index(r, 2).data().toString();
         return names;
-    }
-
-    // Row r shows element r of the array, and there are as many rows as elements.
-    static void expectRowsMatchArray(NewLauncherWin* w) {
-        const AppListArray& arr = w->LauncherItemArr()->items();
-        ItemListModel* m = w->AppListBox->listModel();
-        ASSERT_EQ(m->rowCount(), int(arr.size()));
-        for (int r = 0; r < m->rowCount(); ++r) {
-            EXPECT_EQ(m->index(r, 0).data().toString(), QString::number(r + 1));
-            EXPECT_EQ(m->index(r, 2).data().toString(), arr[size_t(r)]->AppName);
-            EXPECT_EQ(m->index(r, 3).data().toString(), OriginMarker(arr[size_t(r)]->NewOldValue));
-        }
     }
 };
 
@@ -437,7 +426,7 @@ TEST_F(EditorDialogTest, RetargetingAnOpenEditorShowsOnlyTheNewWindowsItems) {
     w->AppListBox->setSelected(2, true);
     second->EditLauncherWinMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Delta", "Epsilon"}));
-    expectRowsMatchArray(w);
+    ExpectRowsMatchArray(w);
     EXPECT_EQ(w->AppListBox->ListIndex(), -1);
     EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
 
@@ -447,7 +436,7 @@ TEST_F(EditorDialogTest, RetargetingAnOpenEditorShowsOnlyTheNewWindowsItems) {
     fresh->DropAppMethod(FolderItem(writeApp("zeta.desktop", "Zeta")));
     first->EditLauncherWinMethod();
     EXPECT_EQ(rowNames(fresh), QStringList({"Alpha", "Beta", "Gamma"}));
-    expectRowsMatchArray(fresh);
+    ExpectRowsMatchArray(fresh);
 }
 
 TEST_F(EditorDialogTest, ItemsTheLauncherWindowChangesAppearInTheOpenList) {
@@ -470,7 +459,7 @@ TEST_F(EditorDialogTest, ItemsTheLauncherWindowChangesAppearInTheOpenList) {
     lw->RemoveItemMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Gamma", "Delta"}));
     EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
-    expectRowsMatchArray(w);
+    ExpectRowsMatchArray(w);
     // The window's own array is the window's: the list's edits never reached it.
     ASSERT_EQ(lw->LauncherItemArr->size(), 3u);
     EXPECT_EQ((*lw->LauncherItemArr)[0]->AppName, QStringLiteral("Beta"));
@@ -493,7 +482,7 @@ TEST_F(EditorDialogTest, WhatThePersonAddsStaysWhenTheWindowRemovesWhatThePerson
     pressOnCell(*lw, 1);
     lw->RemoveItemMethod();
     EXPECT_EQ(rowNames(w), QStringList({"Alpha", "Delta"}));
-    expectRowsMatchArray(w);
+    ExpectRowsMatchArray(w);
 }
 
 TEST_F(EditorDialogTest, AChangeOfTheWindowsItemsThatKeepsTheCountRebuildsTheOpenList) {
@@ -502,5 +491,5 @@ TEST_F(EditorDialogTest, AChangeOfTheWindowsItemsThatKeepsTheCountRebuildsTheOpe
     exec(QStringLiteral("Update LauncherList set AppName='Zed' where AppName='Alpha'"));
     lw->LoadAppListMethod(*GlobalModule::DBConnectMethod(*context));
     EXPECT_EQ(rowNames(w), QStringList({"Zed", "Beta"}));
-    expectRowsMatchArray(w);
+    ExpectRowsMatchArray(w);
 }

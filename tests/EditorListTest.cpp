@@ -1,3 +1,4 @@
+#include "EditorTestSupport.h"
 #include "TestSupport.h"
 
 #include "app/StartUpWiring.h"
@@ -62,16 +63,6 @@ protected:
         w->AppListBox->clearSelection();
         for (int r : rows)
             w->AppListBox->setSelected(r, true);
-    }
-
-    static void expectRowsMatchArray(NewLauncherWin* w) {
-        const AppListArray& arr = w->LauncherItemArr()->items();
-        ItemListModel* m = w->AppListBox->listModel();
-        ASSERT_EQ(m->rowCount(), int(arr.size()));
-        for (int r = 0; r < m->rowCount(); ++r) {
-            EXPECT_EQ(m->index(r, 0).data().toString(), QString::number(r + 1));
-            EXPECT_EQ(m->index(r, 2).data().toString(), arr[size_t(r)]->AppName);
-        }
     }
 
     // A drop of files on the list, as the window system delivers it.
@@ -197,7 +188,7 @@ TEST_F(EditorListTest, DroppedFilesAreAppendedInOrder) {
     // The same file again is a second row.
     dropOn(w, {QUrl::fromLocalFile(a)});
     EXPECT_EQ(arrayNames(w), QStringList({"Alpha", "Some Folder", "Beta", "Alpha"}));
-    expectRowsMatchArray(w);
+    ExpectRowsMatchArray(w);
 }
 
 TEST_F(EditorListTest, AMissingFileAddsNothingButMarksTheForm) {
@@ -262,7 +253,7 @@ TEST_F(EditorListTest, Reordering) {
         EXPECT_EQ(after, c.selectedAfter);
         EXPECT_TRUE(w->TempAppArr.empty());
         EXPECT_TRUE(w->EditValue);
-        expectRowsMatchArray(w);
+        ExpectRowsMatchArray(w);
         w->close();
     }
 }
@@ -376,7 +367,7 @@ TEST_F(EditorListTest, RemoveEntryRemovesTheSelectedRows) {
     EXPECT_EQ((*w->LauncherItemArr())[0], keptB);
     EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
     EXPECT_TRUE(w->EditValue);
-    expectRowsMatchArray(w);
+    ExpectRowsMatchArray(w);
 }
 
 TEST_F(EditorListTest, RevealOpensTheFoldersThatHoldTheItems) {
@@ -430,7 +421,7 @@ TEST_F(EditorListTest, DeleteKey) {
         EXPECT_EQ(arrayNames(w), QStringList({"a", "c"})) << key;
         EXPECT_EQ(w->CountText->text(), QStringLiteral("2 items"));
         EXPECT_TRUE(w->EditValue);
-        expectRowsMatchArray(w);
+        ExpectRowsMatchArray(w);
         EXPECT_TRUE(w->isVisible());
         w->close();
     }
